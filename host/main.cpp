@@ -1,0 +1,64 @@
+// pagelathe: a stand-in for the Pagelathe host. It loads the player module and drives it
+// through the module's exported functions and the extension object's virtual operations.
+#include "host/Command.h"
+#include "host/ModuleLoader.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+void PrintUsage(std::FILE* out)
+{
+   std::fprintf(out,
+                "usage: pagelathe [--module PATH] COMMAND [ARGS...]\n\n"
+                "Loads the Plura Music Player module (by default the PluraMusicPlayer.uqzx beside this\n"
+                "program) and drives it as the Pagelathe host does.\n\ncommands:\n");
+   std::vector<Command> sorted = Commands();
+   std::sort(sorted.begin(), sorted.end(), [](const Command& a, const Command& b) {
+      return std::string(a.name) < b.name;
+   });
+   for (const Command& c : sorted)
+      std::fprintf(out, "  %-12s %s\n", c.name, c.summary);
+   std::fprintf(out, "\n'pagelathe COMMAND --help' describes a command.\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+   std::vector<std::string> args(argv + 1, argv + argc);
+   CommandContext context;
+   try {
+      if (auto module = TakeOption(args, "--module"))
+         context.modulePath = *module;
+      if (args.empty()) {
+         PrintUsage(stderr);
+         return 2;
+      }
+      if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+         PrintUsage(stdout);
+         return 0;
+      }
+      const std::string name = args[0];
+      const auto& commands = Commands();
+      const auto it = std::find_if(commands.begin(), commands.end(), [&](const Command& c) { return name == c.name; });
+      if (it == commands.end()) {
+         std::fprintf(stderr, "pagelathe: unknown command \"%s\" (see pagelathe --help)\n", name.c_str());
+         return 2;
+      }
+      context.args.assign(args.begin() + 1, args.end());
+      if (WantsHelp(context.args)) {
+         std::fputs(it->help, stdout);
+         return 0;
+      }
+      return it->run(context);
+   } catch (const UsageError& e) {
+      std::fprintf(stderr, "pagelathe: %s\n", e.what());
+      return 2;
+   } catch (const std::exception& e) {
+      std::fprintf(stderr, "pagelathe: %s\n", e.what());
+      return 1;
+   }
+}

@@ -1,0 +1,41 @@
+// Bitmaps: loading them from module resources and owning their handles.
+//
+// Stands in for LoadBitmap and MFC's CGdiObject/CBitmap. A bitmap resource holds the bytes of
+// a BMP file; loading decodes it into a device-independent image of its own.
+#pragma once
+
+#include "GdiTypes.h"
+#include "platform/afx/Resources.h"
+
+// A new bitmap decoded from the module's bitmap resource, or null. The caller deletes it.
+HBITMAP LoadBitmapW(HINSTANCE module, LPCWSTR name);
+
+// Owns one GDI object handle and deletes it on destruction (MFC's CGdiObject).
+class CGdiObject {
+public:
+   CGdiObject() = default;
+   virtual ~CGdiObject() { DeleteObject(); }
+   CGdiObject(const CGdiObject&) = delete;
+   CGdiObject& operator=(const CGdiObject&) = delete;
+
+   HGDIOBJ GetSafeHandle() const { return m_hObject; }
+   BOOL Attach(HGDIOBJ object);
+   HGDIOBJ Detach();
+   BOOL DeleteObject();
+   int GetObject(int size, void* out) const { return GetObjectW(m_hObject, size, out); }
+
+   HGDIOBJ m_hObject = nullptr;
+};
+
+class CBitmap : public CGdiObject {
+public:
+   // Loads the bitmap resource with this id through the calling module's search chain (inline,
+   // so that the chain searched is the caller's own, as MFC's is per module).
+   BOOL LoadBitmap(UINT id)
+   {
+      LPCWSTR name = MAKEINTRESOURCEW(id);
+      return Attach(reinterpret_cast<HGDIOBJ>(LoadBitmapW(AfxFindResourceHandle(name, RT_BITMAP), name)));
+   }
+   BOOL GetBitmap(BITMAP* out) const { return GetObject(sizeof(BITMAP), out) != 0; }
+   operator HBITMAP() const { return reinterpret_cast<HBITMAP>(m_hObject); }
+};

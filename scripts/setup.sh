@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs what a fresh Debian 12 machine lacks to build, test and publish the player.
+# Idempotent: packages already present are left as they are.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(
+  build-essential cmake ninja-build pkg-config python3
+  clang-14 libclang-rt-14-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  qt6-base-dev libgl-dev
+  libfreetype-dev libfontconfig-dev libjsmn-dev
+  fonts-liberation fonts-dejavu-core fonts-font-awesome
+  fonts-material-design-icons-iconfont fonts-glyphicons-halflings
+  sox libsox-fmt-mp3
+  chromium
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ "${#missing[@]}" -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+command -v npm >/dev/null || { apt-get install -y -qq nodejs npm; }
+
+# Browser-side tools (jQuery for the published page, playwright-core for the browser tests).
+if [ -f web/tests/package.json ] && [ ! -d web/tests/node_modules ]; then
+  (cd web/tests && npm ci --no-audit --no-fund --loglevel=error)
+fi

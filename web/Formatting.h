@@ -1,0 +1,12 @@
+// The small formatters every generated text uses.
+#pragma once
+
+#include "platform/afx/CString.h"
+
+CString IntToString(int value);
+// "#RRGGBB", upper case; the top byte of the COLORREF is ignored.
+CString ColorToHex(COLORREF color);
+// "rgba(r,g,b,a)" with a = alpha / 255 to two decimals; alpha is not clamped.
+CString ColorToRgba(COLORREF color, int alpha);
+// The CSS pixel size, without unit, of a font size in points.
+CString FontSizeToPixels(int points);
