@@ -28,7 +28,9 @@ fi
 
 command -v npm >/dev/null || { apt-get install -y -qq nodejs npm; }
 
-# Browser-side tools (jQuery for the published page, playwright-core for the browser tests).
-if [ -f web/tests/package.json ] && [ ! -d web/tests/node_modules ]; then
-  (cd web/tests && npm ci --no-audit --no-fund --loglevel=error)
+# Browser-side tools from npm (package.json at the root): jQuery 1.12.4, which the host
+# publishes with every page, and playwright-core, which drives Debian's Chromium in the
+# browser tests. No browser is ever downloaded.
+if [ ! -d node_modules/jquery ] || [ ! -d node_modules/playwright-core ]; then
+  npm ci --no-audit --no-fund --loglevel=error
 fi
