@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# The main job: sets up, builds, and publishes the default player page into out/site.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+bash scripts/build.sh
+if ./build/bin/pagelathe publish --help >/dev/null 2>&1; then
+  ./build/bin/pagelathe publish -o out/site
+  echo "Published: $PWD/out/site/index.html"
+else
+  ./build/bin/pagelathe css
+fi
