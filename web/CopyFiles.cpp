@@ -1,5 +1,55 @@
-// Copying the player's files into the published site.
+// Copying the player's files into the published site: every local audio and cover file under
+// the sub-folder and file name its URL in the markup names, and the two runtime files the
+// page head refers to. Failures are not reported; the host checks what arrived.
 #include "PagelatheExtension.h"
+#include "platform/afx/Resources.h"
+#include "platform/afx/StringFunctions.h"
+#include "web/FileSystem.h"
+#include "web/PathRules.h"
 
-// Not built yet: copies nothing.
-int CPagelatheExtension::CopyFiles(const wchar_t*, const wchar_t*) { return 1; }
+namespace {
+
+// Writes a module resource into the folder. Only the file name is lower-cased: on a
+// case-sensitive file system a lower-cased folder would be another folder. 1 when written
+// or when there is no such resource, 0 when the file cannot be written.
+int WriteResourceFile(const wchar_t* name, const wchar_t* type, const CString& folder)
+{
+   const HINSTANCE module = AfxFindResourceHandle(name, type);
+   const HRSRC found = module ? FindResourceW(module, name, type) : nullptr;
+   const HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+   const void* data = loaded ? LockResource(loaded) : nullptr;
+   if (!data)
+      return 1;
+   CString fileName(name);
+   fileName.MakeLower();
+   CString target(folder);
+   target.TrimRight(L'/');
+   target += L'/' + fileName;
+   return WriteNewFile(target, data, SizeofResource(module, found)) ? 1 : 0;
+}
+
+} // namespace
+
+int CPagelatheExtension::CopyFiles(const wchar_t* folder, const wchar_t*)
+{
+   const CString root = GetPublishRoot(folder);
+   auto copyAsset = [&](const CString& path) {
+      const CString fileName = ExtractFileName(path);
+      // A name such as ".." would land outside the sub-folder, so it is never copied.
+      if (IsUrl(path) || !IsPlainFileName(fileName))
+         return;
+      CopyFileW(path, root + PrepareImagesFolder(root, path) + fileName);
+   };
+   for (const CString& track : m_Tracks) {
+      CString audio, cover;
+      AfxExtractSubString(audio, track, 0, L'|');
+      AfxExtractSubString(cover, track, 3, L'|');
+      copyAsset(audio);
+      if (!cover.IsEmpty())
+         copyAsset(cover);
+   }
+   const CString page(folder);
+   WriteResourceFile(L"plura-music-player.min.js", L"JS", page + PrepareImagesFolder(page, L"x.js"));
+   WriteResourceFile(L"plura-music-player.css", L"CSS", page + PrepareImagesFolder(page, L"x.css"));
+   return 1;
+}

@@ -1,8 +1,47 @@
 // The page head's links and start-up script, and the resources and fonts the page needs.
+// The links name the same sub-folders that the copying step writes the two runtime files to.
 #include "PagelatheExtension.h"
 
-// Not built yet: empty results, lists untouched.
-CString CPagelatheExtension::GetHeaderHtml() { return CString(); }
+namespace {
+
+// Appends the text unless the list already holds it exactly (case matters).
+void AddUniqueString(CStringArray& list, const CString& text)
+{
+   for (const CString& entry : list)
+      if (entry == text)
+         return;
+   list.Add(text);
+}
+
+CString InFolder(const CString& subFolder, const wchar_t* fileName)
+{
+   return subFolder.IsEmpty() ? CString(fileName) : subFolder + L'/' + fileName;
+}
+
+} // namespace
+
+CString CPagelatheExtension::GetHeaderHtml()
+{
+   const CString css = GetPublishSubFolder(L"x.css");
+   const CString js = GetPublishSubFolder(L"x.js");
+   CString head;
+   head += L"<link rel=\"stylesheet\" href=\"" + InFolder(css, L"plura-music-player.css") + L"\">\r\n";
+   head += L"<script type=\"text/javascript\" src=\"" + InFolder(js, L"plura-music-player.min.js") +
+           L"\"></script>\r\n";
+   head += L"<script type=\"text/javascript\">\r\n"
+           L"document.addEventListener('DOMContentLoaded', function(event)\r\n"
+           L"{\r\n"
+           L"   var $ID$ = new PluraMusicPlayer('#$ID$');\r\n"
+           L"});\r\n"
+           L"</script>\r\n";
+   return head;
+}
+
 CString CPagelatheExtension::GetDocumentReadyScript() { return CString(); }
-void CPagelatheExtension::IncludeResource(CStringArray&) {}
-void CPagelatheExtension::IncludeFonts(CStringArray&) {}
+
+void CPagelatheExtension::IncludeResource(CStringArray& resources)
+{
+   AddUniqueString(resources, L"jquery-1.12.4.min.js");
+}
+
+void CPagelatheExtension::IncludeFonts(CStringArray& fonts) { AddUniqueString(fonts, m_FontName); }

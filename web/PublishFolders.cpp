@@ -1,14 +1,105 @@
-// The host's publish folders, the folder lookup by extension and the asset list.
+// The host's publish folders, the folder lookup by extension, the shared path rules and the
+// asset list through which the host reads and rewrites a player's local files.
 #include "PagelatheExtension.h"
+#include "platform/afx/StringFunctions.h"
+#include "web/FileSystem.h"
+#include "web/PathRules.h"
 
-// Not built yet: nothing is kept, every lookup is empty.
-void CPagelatheExtension::SetPublishFolders(CStringArray&) {}
-void CPagelatheExtension::SetRootFolder(const wchar_t*) {}
-void CPagelatheExtension::SetSharedFolder(const wchar_t*) {}
-int CPagelatheExtension::GetAssetCount() { return 0; }
-CString CPagelatheExtension::GetAssetFileName(int) { return CString(); }
-void CPagelatheExtension::SetAssetFileName(int, const wchar_t*) {}
-CString CPagelatheExtension::GetPublishRoot(const wchar_t*) { return CString(); }
-CString CPagelatheExtension::GetPublishSubFolder(const wchar_t*) { return CString(); }
-CString CPagelatheExtension::GetSharedFolder() { return CString(); }
-CString CPagelatheExtension::PrepareImagesFolder(const wchar_t*, const wchar_t*) { return CString(); }
+namespace {
+
+constexpr int kTrackFields = 5;
+constexpr int kAudioField = 0;
+constexpr int kCoverField = 3;
+
+} // namespace
+
+bool IsUrl(const CString& text)
+{
+   CString lower(text);
+   lower.MakeLower();
+   return lower.Find(L"http:") >= 0 || lower.Find(L"https:") >= 0;
+}
+
+CString ExtractFileName(const CString& path)
+{
+   const std::size_t last = path.str().find_last_of(L"\\/");
+   return last == std::wstring::npos ? path : CString(path.str().substr(last + 1));
+}
+
+void CreateFolderPath(const CString& path)
+{
+   for (int i = path.Find(L'/', 1); i >= 0; i = path.Find(L'/', i + 1))
+      CreateDirectoryW(path.Left(i));
+   CreateDirectoryW(path);
+}
+
+bool IsPlainFileName(const CString& name)
+{
+   return !name.IsEmpty() && name != L"." && name != L"..";
+}
+
+void CPagelatheExtension::SetPublishFolders(CStringArray& folders) { m_PublishFolders.Copy(folders); }
+void CPagelatheExtension::SetRootFolder(const wchar_t* folder) { m_RootFolder = folder; }
+void CPagelatheExtension::SetSharedFolder(const wchar_t* folder) { m_SharedFolder = folder; }
+CString CPagelatheExtension::GetSharedFolder() { return m_SharedFolder; }
+
+CString CPagelatheExtension::GetPublishRoot(const wchar_t* folder)
+{
+   return m_RootFolder.IsEmpty() ? CString(folder) : m_RootFolder;
+}
+
+CString CPagelatheExtension::GetPublishSubFolder(const wchar_t* path)
+{
+   CString ext;
+   _wsplitpath(path, nullptr, nullptr, nullptr, &ext);
+   if (ext.IsEmpty())
+      return CString();
+   ext.MakeLower();
+   ext.Remove(L'.');
+   CString result;
+   for (int i = 0; i < m_PublishFolders.GetSize(); ++i) {
+      // The lookup leaves the stored list lower case; callers see that side effect.
+      CString& entry = m_PublishFolders.ElementAt(i);
+      entry.MakeLower();
+      CString key;
+      AfxExtractSubString(key, entry, 0, L'|');
+      if (key == ext)
+         AfxExtractSubString(result, entry, 1, L'|');
+   }
+   return result;
+}
+
+CString CPagelatheExtension::PrepareImagesFolder(const wchar_t* root, const wchar_t* path)
+{
+   const CString subFolder = GetPublishSubFolder(path);
+   if (subFolder.IsEmpty())
+      return CString();
+   CreateFolderPath(CString(root) + subFolder);
+   return subFolder + L'/';
+}
+
+int CPagelatheExtension::GetAssetCount() { return 2 * m_Tracks.GetSize(); }
+
+// An index outside 0 to GetAssetCount() - 1 reads as an empty text and rewrites nothing.
+CString CPagelatheExtension::GetAssetFileName(int index)
+{
+   const int n = m_Tracks.GetSize();
+   if (index < 0 || index >= 2 * n)
+      return CString();
+   CString field;
+   AfxExtractSubString(field, m_Tracks[index % n], index < n ? kAudioField : kCoverField, L'|');
+   return field;
+}
+
+void CPagelatheExtension::SetAssetFileName(int index, const wchar_t* fileName)
+{
+   const int n = m_Tracks.GetSize();
+   if (index < 0 || index >= 2 * n)
+      return;
+   CString& track = m_Tracks.ElementAt(index % n);
+   CString fields[kTrackFields];
+   for (int f = 0; f < kTrackFields; ++f)
+      AfxExtractSubString(fields[f], track, f, L'|');
+   fields[index < n ? kAudioField : kCoverField] = fileName;
+   track = fields[0] + L'|' + fields[1] + L'|' + fields[2] + L'|' + fields[3] + L'|' + fields[4];
+}
