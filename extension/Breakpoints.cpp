@@ -1,6 +1,11 @@
 // The six sizes a player keeps per page breakpoint.
+//
+// A breakpoint record is "font|padding|padH|padV|control|cover", read by position: an empty or
+// missing field keeps the value already held, and text that is not a number reads as 0.
 #include "PagelatheExtension.h"
 #include "platform/afx/StringFunctions.h"
+
+#include <algorithm>
 
 void CPagelatheExtension::StoreBreakpointData()
 {
@@ -12,5 +17,27 @@ void CPagelatheExtension::StoreBreakpointData()
    m_BreakpointData.SetAt(key, record);
 }
 
-// Not built yet: changes nothing.
-void CPagelatheExtension::LoadBreakpointData(int, int) {}
+void CPagelatheExtension::LoadBreakpointData(int breakpoint, int)
+{
+   m_CurrentBreakpoint = breakpoint;
+   CString key;
+   key.Format(L"%d", breakpoint);
+   CString record;
+   if (!m_BreakpointData.Lookup(key, record) || record.IsEmpty())
+      return;
+   int* const fields[] = {&m_FontSize, &m_Padding, &m_PlaylistPaddingH, &m_PlaylistPaddingV, &m_ControlSize,
+                          &m_CoverSize};
+   CString field;
+   for (int i = 0; i < 6; ++i) {
+      AfxExtractSubString(field, record, i, L'|');
+      if (field.IsEmpty())
+         continue;
+      int value = _wtoi(field);
+      // Only the two sizes the layout cannot do without are kept in range here.
+      if (fields[i] == &m_ControlSize)
+         value = std::clamp(value, 16, 160);
+      else if (fields[i] == &m_CoverSize)
+         value = std::max(value, 80);
+      *fields[i] = value;
+   }
+}

@@ -1,5 +1,40 @@
-// The CSS block of one page breakpoint.
+// The CSS block of one page breakpoint: the declarations that depend on the six per-breakpoint
+// sizes, taken from that breakpoint's record over the current values, with no clamping (the
+// host places the block inside the breakpoint's media query, after the main rules).
 #include "PagelatheExtension.h"
+#include "platform/afx/StringFunctions.h"
+#include "web/CssWriter.h"
+#include "web/Formatting.h"
 
-// Not built yet: empty.
-CString CPagelatheExtension::GetBreakPointCSS(int, int, int, int) { return CString(); }
+#include <algorithm>
+
+CString CPagelatheExtension::GetBreakPointCSS(int, int, int breakpoint, int)
+{
+   int values[] = {m_FontSize, m_Padding, m_PlaylistPaddingH, m_PlaylistPaddingV, m_ControlSize, m_CoverSize};
+   const CString key = IntToString(breakpoint);
+   CString record;
+   if (m_BreakpointData.Lookup(key, record) && !record.IsEmpty()) {
+      CString field;
+      for (int i = 0; i < 6; ++i) {
+         AfxExtractSubString(field, record, i, L'|');
+         if (!field.IsEmpty())
+            values[i] = _wtoi(field);
+      }
+   }
+   const auto [fontSize, padding, paddingH, paddingV, controlSize, coverSize] = values;
+
+   CString css;
+   CssWriter w(css);
+   w.Rule({L"#$ID$"}).Decl(L"font-size", FontSizeToPixels(fontSize) + L"px").End();
+   w.Rule({L"#$ID$ .plura-main"}).Decl(L"padding", Px(padding)).End();
+   w.Rule({L"#$ID$ .plura-playlist-header", L"#$ID$ .plura-track"})
+      .Decl(L"padding", Px(paddingV) + L" " + Px(paddingH))
+      .End();
+   w.Rule({L"#$ID$ .plura-cover"}).Decl(L"max-width", Px(coverSize)).End();
+   w.Rule({L"#$ID$ .plura-button"})
+      .Decl(L"width", Px(controlSize))
+      .Decl(L"height", Px(controlSize))
+      .Decl(L"font-size", Px(std::max(controlSize / 2, 12)))
+      .End();
+   return css;
+}
