@@ -1,0 +1,133 @@
+// What every browser spec shares: Debian's Chromium driven by playwright-core (never a
+// downloaded browser), a local web server for the site under test and the test clips, the
+// answers for the default tracks' web address (served from local files, so nothing leaves
+// the machine), a watch on the page's intervals and errors, and the pagelathe host.
+'use strict';
+
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { execFileSync } = require('child_process');
+const { chromium } = require(path.join(__dirname, '..', '..', '..', 'node_modules', 'playwright-core'));
+const { startServer, contentType } = require('./server');
+const { clipsFolder } = require('./clips');
+
+const CHROMIUM = process.env.PLURA_CHROMIUM || '/usr/bin/chromium';
+const MAKER_SITE = 'https://www.pluramusicplayer.com/';
+const BUILD_HOST = path.join(__dirname, '..', '..', '..', 'build', 'bin', 'pagelathe');
+
+// Demo tracks 1 to 5 and covers 06 to 10 of the default playlist, answered by test media.
+function makerSiteFile(clips, urlPath) {
+   const audio = /audio-demo-0(\d)\.mp3$/.exec(urlPath);
+   if (audio) {
+      return path.join(clips, 'tone-' + audio[1] + '.mp3');
+   }
+   const image = /cover-art-(\d+)\.jpg$/.exec(urlPath);
+   if (image) {
+      return path.join(clips, Number(image[1]) % 2 ? 'cover-b.svg' : 'cover-a.svg');
+   }
+   return null;
+}
+
+// Counts the page's live intervals by delay, so a test can see the player's update timer
+// start, stop and never pile up.
+function watchIntervals() {
+   const live = new Map();
+   const set = window.setInterval;
+   const clear = window.clearInterval;
+   window.setInterval = function (fn, delay) {
+      const handle = set.apply(window, arguments);
+      live.set(handle, delay);
+      return handle;
+   };
+   window.clearInterval = function (handle) {
+      live.delete(handle);
+      return clear.apply(window, arguments);
+   };
+   window.__liveIntervals = (delay) => [...live.values()].filter((d) => d === delay).length;
+}
+
+async function startSession(options = {}) {
+   const clips = clipsFolder();
+   const mounts = { '/clips/': clips };
+   if (options.site) {
+      mounts['/'] = options.site;
+   }
+   const server = await startServer(mounts);
+   const args = ['--autoplay-policy=' + (options.autoplay === false ?
+      'document-user-activation-required' : 'no-user-gesture-required'), '--mute-audio'];
+   const browser = await chromium.launch({ executablePath: CHROMIUM, headless: true, args });
+   const contexts = [];
+
+   async function newPage(pageOptions = {}) {
+      const context = await browser.newContext({
+         viewport: { width: pageOptions.width || 1280, height: pageOptions.height || 900 },
+      });
+      contexts.push(context);
+      await context.route('**/*', (route) => {
+         const url = route.request().url();
+         if (url.startsWith(server.origin + '/')) {
+            return route.continue();
+         }
+         if (url.startsWith(MAKER_SITE)) {
+            const file = makerSiteFile(clips, new URL(url).pathname);
+            if (file) {
+               return route.fulfill({ status: 200, contentType: contentType(file), body: fs.readFileSync(file) });
+            }
+            return route.fulfill({ status: 404, body: '' });
+         }
+         // Anything else would leave the machine.
+         return route.abort();
+      });
+      await context.addInitScript(watchIntervals);
+      const page = await context.newPage();
+      page.errors = [];
+      page.on('pageerror', (error) => page.errors.push(String(error)));
+      return page;
+   }
+
+   return {
+      origin: server.origin,
+      clips: server.origin + '/clips/',
+      clipsFolder: clips,
+      newPage,
+      async close() {
+         for (const context of contexts) {
+            await context.close().catch(() => {});
+         }
+         await browser.close();
+         await server.close();
+      },
+   };
+}
+
+function pagelathePath() {
+   return process.env.PLURA_PAGELATHE || BUILD_HOST;
+}
+
+function pagelathe(args) {
+   return execFileSync(pagelathePath(), args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
+}
+
+// True once the host can publish; until then the specs use hand-made pages.
+function canPublish() {
+   try {
+      pagelathe(['publish', '--help']);
+      return true;
+   } catch (e) {
+      return false;
+   }
+}
+
+function tempFolder(prefix) {
+   return fs.mkdtempSync(path.join(os.tmpdir(), 'plura-' + prefix + '-'));
+}
+
+// Publishes the embedded default (or project) into a new folder and returns it.
+function publish(project) {
+   const out = tempFolder('site');
+   pagelathe(['publish'].concat(project ? [project] : [], ['-o', out]));
+   return out;
+}
+
+module.exports = { startSession, pagelathe, pagelathePath, canPublish, publish, tempFolder };

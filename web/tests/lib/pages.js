@@ -1,0 +1,85 @@
+// The pages under test and a reading of what a player shows. The default page comes from
+// `pagelathe publish`; hand-made pages (lib/fixture.js) serve the cases publishing cannot
+// produce. `look` gathers in one call everything a listener would notice about one player.
+'use strict';
+
+const path = require('path');
+const { pagelathe, canPublish, publish, tempFolder } = require('./harness');
+const { writeFixture } = require('./fixture');
+
+const DEFAULT_TITLES = ['Many Voices', 'Parallel Lines', 'Layered Light', 'Mixed Signals', 'Infinite Channels'];
+const DEFAULT_ARTISTS = ['Zez Udevidavezo', 'Polyphonic Pulse', 'Layered Ensemble', 'Crossfade Collective', 'Plural Motion'];
+
+// The five default tracks at the maker's address; the tests answer it from local files.
+function defaultTracks() {
+   return DEFAULT_TITLES.map((title, i) => ({
+      url: 'https://www.pluramusicplayer.com/support/audio/audio-demo-0' + (i + 1) + '.mp3',
+      title,
+      artist: DEFAULT_ARTISTS[i],
+      cover: 'https://www.pluramusicplayer.com/support/audio/cover-art-' + String(6 + i).padStart(2, '0') + '.jpg',
+   }));
+}
+
+// The player's own rules as the module writes them; compact swaps the breakpoint block for
+// the two compact rules, as the module does for that layout.
+function playerCss(id, compact) {
+   const css = pagelathe(['css', '--id', id]);
+   if (!compact) {
+      return css;
+   }
+   return css.slice(0, css.indexOf('@media')) +
+      '#' + id + '.plura-compact\r\n{\r\n   flex-direction: column;\r\n}\r\n' +
+      '#' + id + '.plura-compact .plura-main,\r\n#' + id + '.plura-compact .plura-playlist\r\n{\r\n   width: 100%;\r\n}\r\n';
+}
+
+// players: [{ id, tracks, compact, labels }]; each gets the module's own CSS.
+function fixtureSite(players, options) {
+   const folder = tempFolder('fixture');
+   writeFixture(folder, players.map((p) => Object.assign({ css: playerCss(p.id, p.compact) }, p)), options);
+   return folder;
+}
+
+// The published default page, or (only while the host cannot publish) its hand-made twin.
+function defaultSite() {
+   if (canPublish()) {
+      return { folder: publish(), page: 'index.html', published: true };
+   }
+   return { folder: fixtureSite([{ id: 'player1', tracks: defaultTracks() }]), page: 'index.html', published: false };
+}
+
+// Everything one player shows, read in the page.
+function look(page, root = '.plura-music-player') {
+   return page.evaluate((rootSelector) => {
+      const r = document.querySelector(rootSelector);
+      const q = (s) => r.querySelector(s);
+      const audios = r.querySelectorAll('.plura-audio audio');
+      const audio = audios[0] || null;
+      const rows = [...r.querySelectorAll('.plura-track')];
+      const button = q('.plura-play-pause');
+      const coverImg = q('.plura-cover img');
+      return {
+         count: q('.plura-track-count').textContent,
+         title: q('.plura-title').textContent,
+         artist: q('.plura-artist').textContent,
+         album: q('.plura-album').textContent,
+         albumShown: getComputedStyle(q('.plura-album')).display !== 'none',
+         cover: coverImg ? coverImg.getAttribute('src') : null,
+         coverBackground: getComputedStyle(q('.plura-cover')).backgroundImage,
+         active: rows.map((row, i) => (row.classList.contains('active') ? i + 1 : 0)).filter(Boolean),
+         playing: button.classList.contains('active'),
+         label: button.getAttribute('aria-label'),
+         tooltip: button.getAttribute('title'),
+         audios: audios.length,
+         src: audio ? audio.getAttribute('src') : null,
+         paused: audio ? audio.paused : null,
+         volume: audio ? audio.volume : null,
+         position: audio ? audio.currentTime : null,
+         current: q('.plura-current-time').textContent,
+         total: q('.plura-total-time').textContent,
+         seek: Number(q('.plura-progress').value),
+         timers: window.__liveIntervals(500),
+      };
+   }, root);
+}
+
+module.exports = { defaultSite, fixtureSite, defaultTracks, look, DEFAULT_TITLES, DEFAULT_ARTISTS };
