@@ -1,0 +1,218 @@
+// The host's open project: loading players into extension objects and saving them back.
+#include "host/project/ProjectFile.h"
+
+#include "extension/SettingsRanges.h"
+#include "platform/afx/Archive.h"
+
+#include <algorithm>
+
+namespace project {
+
+namespace {
+
+template <typename Fn>
+Fn Member(const ExtensionModule& module, const char* mangled)
+{
+   void* symbol = module.Symbol(mangled);
+   if (!symbol)
+      throw ModuleLoadError("module " + module.Path() + " does not export " + mangled);
+   return reinterpret_cast<Fn>(symbol);
+}
+
+void Place(Player& player)
+{
+   player.object->SetID(player.id);
+   player.object->Move(&player.rect);
+}
+
+} // namespace
+
+void CallApplyPreset(const ExtensionModule& module, CPagelatheExtension& object, int preset)
+{
+   // A non-virtual member takes the object as its first argument.
+   Member<void (*)(CPagelatheExtension*, int)>(module, "_ZN19CPagelatheExtension11ApplyPresetEi")(&object, preset);
+}
+
+void CallStoreBreakpointData(const ExtensionModule& module, CPagelatheExtension& object)
+{
+   Member<void (*)(CPagelatheExtension*)>(module, "_ZN19CPagelatheExtension19StoreBreakpointDataEv")(&object);
+}
+
+void CommitAsDialogOk(const ExtensionModule& module, CPagelatheExtension& object)
+{
+   ClampSettings(object);
+   CallApplyPreset(module, object, object.m_Preset);
+   CallStoreBreakpointData(module, object);
+}
+
+std::vector<BYTE> StoreRecord(CPagelatheExtension& object)
+{
+   CMemFile file;
+   CArchive archive(&file, CArchive::store);
+   object.Serialize(archive);
+   archive.Close();
+   return file.TakeData();
+}
+
+void LoadRecord(CPagelatheExtension& object, const std::vector<BYTE>& record, const std::string& where)
+{
+   CMemFile file(record.data(), record.size());
+   CArchive archive(&file, CArchive::load);
+   try {
+      object.Serialize(archive);
+   } catch (const CArchiveException& e) {
+      if (e.m_cause == CArchiveException::endOfFile)
+         throw ProjectError(where + ": the player's settings end early (" + std::to_string(record.size()) +
+                            " bytes stored)");
+      throw ProjectError(where + ": the player's settings cannot be read: " + e.what());
+   } catch (const CException& e) {
+      throw ProjectError(where + ": the player's settings cannot be read: " + e.what());
+   }
+}
+
+Project Project::New(const ExtensionModule& module)
+{
+   Project p(module);
+   Page page;
+   page.fileName = L"index.html";
+   page.title = L"Home";
+   p.pages.push_back(std::move(page));
+   p.AddPlayer(p.pages.front());
+   return p;
+}
+
+Player& Project::AddPlayer(Page& page)
+{
+   int id = 1;
+   for (const Page& pg : pages)
+      for (const auto& pl : pg.players)
+         id = std::max(id, pl->id + 1);
+   auto player = std::make_unique<Player>(*m_module);
+   player->id = id;
+   player->name = CString::FromUtf8("player" + std::to_string(id));
+   int width = 0, height = 0;
+   player->object->GetMinimumSize(width, height);
+   player->rect = RECT{0, 0, width, height};
+   Place(*player);
+   if (page.currentBreakpoint != -1)
+      player->object->LoadBreakpointData(page.currentBreakpoint, 0);
+   page.players.push_back(std::move(player));
+   return *page.players.back();
+}
+
+Project Project::FromData(const ExtensionModule& module, const ProjectData& data, const std::string& where)
+{
+   Project p(module);
+   p.version = data.version;
+   p.site.publishFolders.Copy(data.site.publishFolders);
+   p.site.rootFolder = data.site.rootFolder;
+   p.site.sharedFolder = data.site.sharedFolder;
+   p.site.fontLibraryFolder = data.site.fontLibraryFolder;
+   p.site.fontAwesomeFolder = data.site.fontAwesomeFolder;
+   for (std::size_t i = 0; i < data.pages.size(); ++i) {
+      const PageData& pd = data.pages[i];
+      Page page;
+      page.fileName = pd.fileName;
+      page.title = pd.title;
+      page.currentBreakpoint = pd.currentBreakpoint;
+      page.breakpoints = pd.breakpoints;
+      for (std::size_t j = 0; j < pd.players.size(); ++j) {
+         const PlayerData& d = pd.players[j];
+         auto player = std::make_unique<Player>(module);
+         player->rect = d.rect;
+         player->id = d.id;
+         player->name = d.name;
+         LoadRecord(*player->object, d.record,
+                    where + ": page " + std::to_string(i + 1) + ", player " + std::to_string(j + 1) + " (id " +
+                       std::to_string(d.id) + ")");
+         Place(*player);
+         if (page.currentBreakpoint != -1)
+            player->object->LoadBreakpointData(page.currentBreakpoint, 0);
+         page.players.push_back(std::move(player));
+      }
+      p.pages.push_back(std::move(page));
+   }
+   return p;
+}
+
+Project Project::Load(const ExtensionModule& module, const std::string& path)
+{
+   const std::vector<BYTE> bytes = ReadFileBytes(path);
+   ProjectData data;
+   try {
+      data = ParseProject(bytes.data(), bytes.size());
+   } catch (const ProjectError& e) {
+      throw ProjectError(path + ": " + e.what());
+   }
+   return FromData(module, data, path);
+}
+
+ProjectData Project::ToData() const
+{
+   ProjectData data;
+   data.site.publishFolders.Copy(site.publishFolders);
+   data.site.rootFolder = site.rootFolder;
+   data.site.sharedFolder = site.sharedFolder;
+   data.site.fontLibraryFolder = site.fontLibraryFolder;
+   data.site.fontAwesomeFolder = site.fontAwesomeFolder;
+   for (const Page& page : pages) {
+      PageData pd;
+      pd.fileName = page.fileName;
+      pd.title = page.title;
+      pd.currentBreakpoint = page.currentBreakpoint;
+      pd.breakpoints = page.breakpoints;
+      for (const auto& player : page.players)
+         pd.players.push_back(PlayerData{player->rect, player->id, player->name, StoreRecord(*player->object)});
+      data.pages.push_back(std::move(pd));
+   }
+   return data;
+}
+
+void Project::Save(const std::string& path) const
+{
+   // Every record is made in memory first: a failing one leaves the file as it was.
+   const std::vector<BYTE> bytes = FormatProject(ToData());
+   WriteFileSafely(path, bytes);
+}
+
+Player* Project::FindPlayer(int id) const
+{
+   for (const Page& page : pages)
+      for (const auto& player : page.players)
+         if (player->id == id)
+            return player.get();
+   return nullptr;
+}
+
+Player& Project::SelectPlayer(const int* id) const
+{
+   if (id) {
+      if (Player* player = FindPlayer(*id))
+         return *player;
+      throw ProjectError("there is no player with id " + std::to_string(*id));
+   }
+   std::vector<Player*> all;
+   for (const Page& page : pages)
+      for (const auto& player : page.players)
+         all.push_back(player.get());
+   if (all.empty())
+      throw ProjectError("the project holds no player");
+   if (all.size() > 1) {
+      std::string ids;
+      for (const Player* player : all)
+         ids += (ids.empty() ? "" : ", ") + std::to_string(player->id);
+      throw ProjectError("the project holds several players (ids " + ids + "); choose one with --player ID");
+   }
+   return *all.front();
+}
+
+Page& Project::PageOf(const Player& player)
+{
+   for (Page& page : pages)
+      for (const auto& p : page.players)
+         if (p.get() == &player)
+            return page;
+   throw ProjectError("the player is on no page");
+}
+
+} // namespace project

@@ -1,0 +1,87 @@
+// The host's open project: its pages and a live extension object for every player.
+//
+// This is the API the host's commands use:
+//
+//   Project p = Project::Load(module, "site.plp");   // ProjectError names file, page, player, fault
+//   Player* player = p.FindPlayer(id);                 // or p.OnlyPlayer() when there is one
+//   player->object->m_FontSize = 12;                   // the object's public fields, as the host may
+//   CommitAsDialogOk(module, *player->object);         // clamp, apply the preset, store breakpoint sizes
+//   p.Save("site.plp");                                // the safe write; the old file survives any failure
+//
+// Loading creates each object through the module, hands it the stored record through its
+// Serialize (loading mode), then calls SetID and Move, and LoadBreakpointData when the page's
+// design view is on a breakpoint. Saving asks each object's Serialize (storing mode) for its
+// record; nothing is written unless every record was produced.
+#pragma once
+
+#include "host/ModuleLoader.h"
+#include "host/project/ProjectFormat.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace project {
+
+struct Player {
+   explicit Player(const ExtensionModule& module) : object(module) {}
+   ExtensionObject object;
+   RECT rect{};
+   int id = 0;
+   CString name;   // the identifier put in place of "$ID$"
+};
+
+struct Page {
+   CString fileName;
+   CString title;
+   int currentBreakpoint = -1;
+   std::vector<int> breakpoints;
+   std::vector<std::unique_ptr<Player>> players;
+};
+
+class Project {
+public:
+   // One page ("index.html", "Home") holding one player at its defaults, id 1, "player1".
+   static Project New(const ExtensionModule& module);
+   static Project Load(const ExtensionModule& module, const std::string& path);
+   // Builds the objects from parsed data; where names the source in error messages.
+   static Project FromData(const ExtensionModule& module, const ProjectData& data, const std::string& where);
+
+   void Save(const std::string& path) const;
+   ProjectData ToData() const;
+
+   // A player by its id, or null.
+   Player* FindPlayer(int id) const;
+   // The player meant by an optional --player id: that one, or the only player there is.
+   // Raises ProjectError when there is no such player or the choice is ambiguous.
+   Player& SelectPlayer(const int* id) const;
+   // The page a player is on.
+   Page& PageOf(const Player& player);
+   // Adds a player at its defaults to a page, with the next free id; returns it.
+   Player& AddPlayer(Page& page);
+
+   const ExtensionModule& Module() const { return *m_module; }
+
+   DWORD version = kFormatVersion;   // of the file it was loaded from
+   SiteSettings site;
+   std::vector<Page> pages;
+
+private:
+   explicit Project(const ExtensionModule& module) : m_module(&module) {}
+   const ExtensionModule* m_module;
+};
+
+// What the properties dialog's OK does after copying values back: clamp every ranged setting,
+// apply the chosen preset, record the six breakpoint sizes for the current breakpoint.
+void CommitAsDialogOk(const ExtensionModule& module, CPagelatheExtension& object);
+
+// The exported non-virtual members, called through the module as a host linking them would.
+void CallApplyPreset(const ExtensionModule& module, CPagelatheExtension& object, int preset);
+void CallStoreBreakpointData(const ExtensionModule& module, CPagelatheExtension& object);
+
+// The module's record of one object, and loading one into an object; where names the player
+// in error messages.
+std::vector<BYTE> StoreRecord(CPagelatheExtension& object);
+void LoadRecord(CPagelatheExtension& object, const std::vector<BYTE>& record, const std::string& where);
+
+} // namespace project
