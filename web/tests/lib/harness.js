@@ -88,7 +88,7 @@ async function startSession(options = {}) {
 
    return {
       origin: server.origin,
-      clips: server.origin + '/clips/',
+      clips: '/clips/',
       clipsFolder: clips,
       newPage,
       async close() {

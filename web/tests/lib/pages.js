@@ -74,6 +74,7 @@ function look(page, root = '.plura-music-player') {
          paused: audio ? audio.paused : null,
          volume: audio ? audio.volume : null,
          position: audio ? audio.currentTime : null,
+         duration: audio ? audio.duration : null,
          current: q('.plura-current-time').textContent,
          total: q('.plura-total-time').textContent,
          seek: Number(q('.plura-progress').value),
