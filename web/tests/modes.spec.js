@@ -1,0 +1,147 @@
+// Shuffle and repeat, and what happens at the end of a track: shuffle never picks the track
+// that is playing, repeat restarts it, and with repeat off the playlist moves on and wraps.
+'use strict';
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { startSession } = require('./lib/harness');
+const { fixtureSite, look } = require('./lib/pages');
+
+let session;
+const pages = [];
+
+const clip = (n) => '/clips/tone-' + n + '.mp3';
+
+before(async () => {
+   const site = fixtureSite([
+      { id: 'three', tracks: [1, 2, 3].map((n) => ({ url: clip(n), title: 'Track ' + n, artist: 'Tone' })) },
+      { id: 'one', tracks: [{ url: clip(4), title: 'Alone', artist: 'Tone' }] },
+   ]);
+   session = await startSession({ site });
+});
+
+after(async () => {
+   for (const page of pages) {
+      assert.deepEqual(page.errors, []);
+   }
+   await session.close();
+});
+
+async function open() {
+   const page = await session.newPage();
+   pages.push(page);
+   await page.goto(session.origin + '/index.html');
+   await page.waitForFunction(() => document.querySelector('#one .plura-track-count').textContent !== '');
+   return page;
+}
+
+const playingIn = (page, root) => page.waitForFunction((r) => {
+   const a = document.querySelector(r + ' .plura-audio audio');
+   return a && !a.paused && document.querySelector(r + ' .plura-play-pause').classList.contains('active');
+}, root, { timeout: 10000 });
+
+// Plays to the end of the current track by seeking almost there, and waits for "ended".
+async function playToEnd(page, root) {
+   await page.evaluate((r) => {
+      window.__ended = 0;
+      document.querySelector(r + ' .plura-audio audio').addEventListener('ended', () => { window.__ended++; });
+   }, root);
+   await page.click(root + ' .plura-play-pause');
+   await playingIn(page, root);
+   await page.$eval(root + ' .plura-progress', (bar) => {
+      bar.value = '97';
+      bar.dispatchEvent(new Event('change', { bubbles: true }));
+   });
+   await page.waitForFunction(() => window.__ended > 0, null, { timeout: 10000 });
+}
+
+test('shuffle: the mode button shows its state and the current track is never picked again', async () => {
+   const page = await open();
+   await page.click('#three .plura-shuffle');
+   assert.deepEqual(await page.$eval('#three .plura-shuffle', (b) => [b.className, b.getAttribute('aria-pressed')]),
+      ['plura-button plura-shuffle active', 'true']);
+   // Many presses in a row, read back after each: the position changes every time, every
+   // other track comes up, and previous draws at random too instead of stepping back.
+   const seen = await page.evaluate(() => {
+      const root = document.querySelector('#three');
+      const counter = root.querySelector('.plura-track-count');
+      const result = { repeats: 0, next: {}, prevNotBack: 0 };
+      for (let i = 0; i < 120; i++) {
+         const before = counter.textContent;
+         const usePrev = i % 2 === 1;
+         root.querySelector(usePrev ? '.plura-prev' : '.plura-next').click();
+         const after = counter.textContent;
+         if (after === before) {
+            result.repeats++;
+         }
+         result.next[after] = (result.next[after] || 0) + 1;
+         const back = (Number(before[0]) + 1) % 3 + 1;
+         if (usePrev && Number(after[0]) !== back) {
+            result.prevNotBack++;
+         }
+      }
+      return result;
+   });
+   assert.equal(seen.repeats, 0);
+   assert.deepEqual(Object.keys(seen.next).sort(), ['1 / 3', '2 / 3', '3 / 3']);
+   assert.ok(seen.prevNotBack > 0, 'previous only ever stepped back');
+   await playingIn(page, '#three');
+   const s = await look(page, '#three');
+   assert.equal(s.audios, 1);
+   assert.equal(s.timers, 1);
+   await page.click('#three .plura-shuffle');
+   assert.deepEqual(await page.$eval('#three .plura-shuffle', (b) => [b.className, b.getAttribute('aria-pressed')]),
+      ['plura-button plura-shuffle', 'false']);
+});
+
+test('shuffle with one track reloads it and plays', async () => {
+   const page = await open();
+   await page.click('#one .plura-shuffle');
+   for (const button of ['.plura-next', '.plura-prev']) {
+      await page.evaluate(() => { window.__old = document.querySelector('#one .plura-audio audio'); });
+      await page.click('#one ' + button);
+      await playingIn(page, '#one');
+      const s = await look(page, '#one');
+      assert.deepEqual([s.count, s.title, s.audios], ['1 / 1', 'Alone', 1], button);
+      assert.equal(await page.evaluate(() => window.__old !== document.querySelector('#one .plura-audio audio')), true,
+         button + ' loads the track afresh');
+   }
+});
+
+test('repeat restarts the track at its end; previous and next still move', async () => {
+   const page = await open();
+   await page.click('#three .plura-repeat');
+   assert.equal(await page.$eval('#three .plura-repeat', (b) => b.getAttribute('aria-pressed')), 'true');
+   await page.evaluate(() => { window.__first = document.querySelector('#three .plura-audio audio'); });
+   await playToEnd(page, '#three');
+   await playingIn(page, '#three');
+   const s = await look(page, '#three');
+   assert.equal(s.count, '1 / 3');
+   assert.equal(await page.evaluate(() => window.__first === document.querySelector('#three .plura-audio audio')), true,
+      'the same audio element plays on');
+   assert.ok(s.position < 1, 'restarted from the beginning, at ' + s.position);
+   await page.click('#three .plura-next');
+   await playingIn(page, '#three');
+   assert.equal((await look(page, '#three')).count, '2 / 3');
+   await page.click('#three .plura-prev');
+   await playingIn(page, '#three');
+   assert.equal((await look(page, '#three')).count, '1 / 3');
+});
+
+test('with repeat off the end of a track plays the next, and the last wraps to the first', async () => {
+   const page = await open();
+   for (const [from, to] of [['2 / 3', '3 / 3'], ['3 / 3', '1 / 3']]) {
+      await page.click('#three .plura-track:nth-child(' + from[0] + ')');
+      await playingIn(page, '#three');
+      await page.click('#three .plura-play-pause');
+      await page.waitForFunction(() => document.querySelector('#three .plura-audio audio').paused);
+      await playToEnd(page, '#three');
+      await page.waitForFunction((c) => document.querySelector('#three .plura-track-count').textContent === c, to);
+      await playingIn(page, '#three');
+      const s = await look(page, '#three');
+      assert.deepEqual(s.active, [Number(to[0])]);
+   }
+   // The other player on the page never moved.
+   const other = await look(page, '#one');
+   assert.deepEqual([other.count, other.paused, other.playing], ['1 / 1', true, false]);
+});
