@@ -1,0 +1,99 @@
+// pagelathe publish: publishes a site, either a project's or, with no project, the embedded
+// default site (one page, one player at its defaults playing the demo media).
+#include "host/Command.h"
+#include "host/ModuleLoader.h"
+#include "host/publish/HostFiles.h"
+#include "host/publish/SiteWriter.h"
+
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kDefaultTracks = 5;
+
+// Points the default player's five tracks at the demo media, through the asset list as a
+// host rewriting asset paths would: audio in slots 0 to 4, covers in slots 5 to 9.
+void UseDemoMedia(CPagelatheExtension& player, const std::string& demo)
+{
+   if (player.GetAssetCount() != 2 * kDefaultTracks)
+      return;
+   char name[32];
+   for (int i = 0; i < kDefaultTracks; ++i) {
+      std::snprintf(name, sizeof name, "demo-%02d.mp3", i + 1);
+      player.SetAssetFileName(i, CString::FromUtf8(demo + name));
+      std::snprintf(name, sizeof name, "cover-%02d.png", i + 1);
+      player.SetAssetFileName(kDefaultTracks + i, CString::FromUtf8(demo + name));
+   }
+}
+
+// Progress on one line of a terminal, rewritten in place.
+void ShowProgress(const std::string& text, int step, int steps)
+{
+   std::fprintf(stderr, "\r\033[Kpagelathe: [%d/%d] %s", step, steps, text.c_str());
+   std::fflush(stderr);
+}
+
+int RunPublish(CommandContext& context)
+{
+   const std::string output = TakeOption(context.args, "-o").value_or(TakeOption(context.args, "--output").value_or("site"));
+   if (context.args.size() > 1)
+      throw UsageError("unexpected argument \"" + context.args[1] + "\"");
+   if (!context.args.empty() && context.args[0].rfind("-", 0) == 0)
+      throw UsageError("unknown option \"" + context.args[0] + "\"");
+   if (!context.args.empty())
+      throw UsageError("cannot open project " + context.args[0] + ": projects are not supported by this build yet");
+
+   const std::string jquery = FindJquery();
+   if (jquery.empty())
+      throw std::runtime_error("jQuery 1.12.4 was not found beside pagelathe (jquery-1.12.4.min.js); "
+                               "run scripts/setup.sh and build again");
+   const std::string demo = FindDemoMedia();
+   if (demo.empty())
+      throw std::runtime_error("the demo media was not found beside pagelathe (demo/demo-01.mp3)");
+
+   ExtensionObject player(context.Module());
+   UseDemoMedia(*player, demo);
+   Site site{DefaultPublishSettings(), {}};
+   RECT rect{20, 20, 880, 480};
+   site.pages.push_back({"index.html", "Plura Music Player", {768}, {{"player1", rect, player.get()}}});
+
+   PublishOptions options{output, jquery, nullptr};
+   const bool terminal = ::isatty(STDERR_FILENO) == 1;
+   if (terminal)
+      options.progress = ShowProgress;
+   PublishResult result;
+   try {
+      result = PublishSite(site, options);
+   } catch (const PublishError&) {
+      if (terminal)
+         std::fputs("\n", stderr);
+      throw;
+   }
+   if (terminal)
+      std::fputs("\r\033[K", stderr);
+   for (const std::string& w : result.warnings)
+      std::fprintf(stderr, "pagelathe: warning: %s\n", w.c_str());
+   for (const std::string& page : result.pagesWritten)
+      std::printf("%s\n", page.c_str());
+   return 0;
+}
+
+const CommandRegistrar kPublish{{
+   "publish",
+   "publish a site: pages, players' files, runtime and jQuery",
+   "usage: pagelathe publish [PROJECT] [-o DIR]\n\n"
+   "Publishes every page of PROJECT into DIR (default \"site\"), as the Pagelathe host does:\n"
+   "one HTML5 page per page with each player's markup, CSS, breakpoint CSS and head script;\n"
+   "the players' local audio and cover files under the sub-folders their extensions map to;\n"
+   "the player's runtime and stylesheet; and jQuery 1.12.4. With no PROJECT it publishes the\n"
+   "default site: one page, index.html, with one player at its defaults, whose five tracks\n"
+   "play the demo media that comes with pagelathe. The page works offline from DIR.\n\n"
+   "Nothing is deleted; files already in DIR are replaced only where the site names them.\n"
+   "Local assets that did not arrive are listed as warnings (the exit status stays 0). An\n"
+   "output folder that cannot be created or written is an error. Prints the pages written.\n",
+   RunPublish,
+}};
+
+} // namespace

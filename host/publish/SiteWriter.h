@@ -1,0 +1,37 @@
+// Publishes a site as the Pagelathe host does: hands each player the publish settings, asks it
+// for its texts, writes one HTML5 page per page, has the player copy its files, publishes the
+// resources the players asked for, and then checks which local assets did not arrive.
+#pragma once
+
+#include "host/publish/Site.h"
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// The output cannot be created or written, or the site's settings would write outside it.
+class PublishError : public std::runtime_error {
+public:
+   using std::runtime_error::runtime_error;
+};
+
+struct PublishOptions {
+   std::string outputFolder;
+   std::string jqueryFile;   // the host's copy of jQuery 1.12.4
+   // Called before each step with a short description, the step number and the step count.
+   std::function<void(const std::string&, int, int)> progress;
+};
+
+struct PublishResult {
+   std::vector<std::string> pagesWritten;   // paths of the pages
+   std::vector<std::string> warnings;       // one line each, without "warning: "
+};
+
+// Throws PublishError; a missing local asset is a warning, not an error.
+PublishResult PublishSite(const Site& site, const PublishOptions& options);
+
+// Checks a site's settings and pages before anything is written (PublishError when unfit):
+// identifiers that are not script identifiers, page names that are not plain file names,
+// folders that would lead outside the output folder.
+void ValidateSite(const Site& site);

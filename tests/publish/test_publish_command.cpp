@@ -1,0 +1,190 @@
+// pagelathe publish end to end: the default site is published, its page parsed, and every
+// file it names is found in the output folder.
+#include "publish/TempFolder.h"
+#include "support/RunCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <set>
+#include <sys/stat.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+CommandResult Pagelathe(const std::string& args, bool merge = false)
+{
+   return RunCommand(std::string("'") + PAGELATHE_EXE + "' " + args, merge);
+}
+
+struct Tag {
+   std::string name;                              // lower case; "/div" for an end tag
+   std::map<std::string, std::string> attributes; // values unescaped only of nothing
+};
+
+// A small tokenizer for the markup the host and the module write: tags with double-quoted
+// attributes, text between them; script and style contents are skipped.
+std::vector<Tag> ParseTags(const std::string& html, std::string& error)
+{
+   std::vector<Tag> tags;
+   std::size_t i = 0;
+   while ((i = html.find('<', i)) != std::string::npos) {
+      if (html.compare(i, 4, "<!--") == 0) {
+         i = html.find("-->", i);
+         continue;
+      }
+      const std::size_t end = html.find('>', i);
+      if (end == std::string::npos) {
+         error = "unterminated tag at " + std::to_string(i);
+         return tags;
+      }
+      const std::string body = html.substr(i + 1, end - i - 1);
+      static const std::regex nameRe(R"(^(/?[!A-Za-z][A-Za-z0-9]*))");
+      static const std::regex attrRe(R"attr(\s+([a-zA-Z-]+)(?:="([^"]*)")?)attr");
+      std::smatch m;
+      if (!std::regex_search(body, m, nameRe)) {
+         error = "bad tag <" + body + ">";
+         return tags;
+      }
+      Tag tag{m[1].str(), {}};
+      std::transform(tag.name.begin(), tag.name.end(), tag.name.begin(), ::tolower);
+      const std::string rest = body.substr(m[1].length());
+      for (auto it = std::sregex_iterator(rest.begin(), rest.end(), attrRe); it != std::sregex_iterator(); ++it)
+         tag.attributes[(*it)[1].str()] = (*it)[2].str();
+      tags.push_back(tag);
+      i = end + 1;
+      if (tag.name == "script" || tag.name == "style") {
+         i = html.find("</" + tag.name + ">", i);
+         if (i == std::string::npos) {
+            error = "unclosed " + tag.name;
+            return tags;
+         }
+      }
+   }
+   return tags;
+}
+
+// Start and end tags pair up; void elements have no end tag.
+std::string CheckNesting(const std::vector<Tag>& tags)
+{
+   static const std::set<std::string> voids = {"!doctype", "meta", "link", "img", "input", "br"};
+   std::vector<std::string> open;
+   for (const Tag& t : tags) {
+      if (voids.count(t.name))
+         continue;
+      if (t.name[0] != '/') {
+         open.push_back(t.name);
+         continue;
+      }
+      if (open.empty() || open.back() != t.name.substr(1))
+         return "unexpected " + t.name + " (open: " + (open.empty() ? "none" : open.back()) + ")";
+      open.pop_back();
+   }
+   return open.empty() ? std::string() : "unclosed " + open.back();
+}
+
+std::string Unescape(std::string text)
+{
+   for (const auto& [entity, ch] : std::vector<std::pair<std::string, std::string>>{
+           {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}})
+      for (std::size_t at; (at = text.find(entity)) != std::string::npos;)
+         text.replace(at, entity.size(), ch);
+   return text;
+}
+
+TEST(PublishCommand, DefaultSitePageIsCompleteAndSelfContained)
+{
+   TempFolder temp;
+   WriteFile(temp / "site/notes.txt", "my own file");
+   const CommandResult r = Pagelathe("publish -o '" + (temp / "site") + "'", true);
+   ASSERT_EQ(r.status, 0) << r.out;
+   EXPECT_EQ(r.out.find("warning"), std::string::npos) << r.out;
+   EXPECT_EQ(ReadFile(temp / "site/notes.txt"), "my own file");
+
+   const std::string html = ReadFile(temp / "site/index.html");
+   ASSERT_FALSE(html.empty());
+   EXPECT_EQ(html.rfind("<!DOCTYPE html>\r\n<html lang=\"en\">\r\n<head>\r\n<meta charset=\"utf-8\">\r\n", 0), 0u);
+   EXPECT_NE(html.find("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"), std::string::npos);
+   EXPECT_NE(html.find("<title>Plura Music Player</title>"), std::string::npos);
+   EXPECT_EQ(html.find("$ID$"), std::string::npos);
+   EXPECT_NE(html.find("var player1 = new PluraMusicPlayer('#player1');"), std::string::npos);
+   EXPECT_NE(html.find("font-family: \"Arial\", sans-serif;"), std::string::npos);
+   // The player's main CSS, then each breakpoint's block inside its media query.
+   const std::size_t mainCss = html.find("#player1 .plura-main\r\n{");
+   const std::size_t media = html.find("@media only screen and (max-width: 767px)\r\n{\r\n#player1\r\n{");
+   EXPECT_NE(mainCss, std::string::npos);
+   EXPECT_NE(media, std::string::npos);
+   EXPECT_LT(mainCss, media);
+
+   std::string error;
+   const std::vector<Tag> tags = ParseTags(html, error);
+   ASSERT_EQ(error, "");
+   EXPECT_EQ(CheckNesting(tags), "");
+
+   std::vector<std::string> scripts;
+   std::set<std::string> named;   // local files the page names
+   bool playerInsideWrapper = false;
+   for (std::size_t i = 0; i < tags.size(); ++i) {
+      const Tag& t = tags[i];
+      if (t.name == "script" && t.attributes.count("src"))
+         scripts.push_back(t.attributes.at("src"));
+      for (const char* a : {"src", "href", "data-url", "data-cover"})
+         if (t.attributes.count(a) && !t.attributes.at(a).empty())
+            named.insert(Unescape(t.attributes.at(a)));
+      if (t.name == "div" && t.attributes.count("id") && t.attributes.at("id") == "qz_player1" && i + 1 < tags.size())
+         playerInsideWrapper = tags[i + 1].name == "div" && tags[i + 1].attributes.count("id") &&
+                               tags[i + 1].attributes.at("id") == "player1";
+   }
+   EXPECT_TRUE(playerInsideWrapper);
+   // jQuery first, then the runtime that needs it.
+   EXPECT_EQ(scripts, (std::vector<std::string>{"scripts/jquery-1.12.4.min.js", "scripts/plura-music-player.min.js"}));
+   EXPECT_EQ(named.size(), 13u);   // 5 tracks, 5 covers, stylesheet, runtime, jQuery
+   for (const std::string& file : named) {
+      EXPECT_EQ(file.find(':'), std::string::npos) << file << " is not a local relative path";
+      EXPECT_TRUE(fs::is_regular_file(temp / ("site/" + file))) << file;
+   }
+   EXPECT_NE(ReadFile(temp / "site/scripts/jquery-1.12.4.min.js").find("jQuery v1.12.4"), std::string::npos);
+
+   // Publishing again over the same folder gives the same page and keeps every file.
+   ASSERT_EQ(Pagelathe("publish -o '" + (temp / "site") + "'").status, 0);
+   EXPECT_EQ(ReadFile(temp / "site/index.html"), html);
+   EXPECT_EQ(ReadFile(temp / "site/notes.txt"), "my own file");
+}
+
+TEST(PublishCommand, OutputThatCannotBeWrittenIsAnError)
+{
+   TempFolder temp;
+   WriteFile(temp / "file", "x");
+   fs::create_directories(temp / "locked");
+   ::chmod((temp / "locked").c_str(), 0500);
+   struct Case {
+      std::string out;
+      const char* text;
+   } const cases[] = {
+      {temp / "file/site", "cannot create output folder"},
+      {temp / "file", "cannot create output folder"},
+   };
+   for (const Case& c : cases) {
+      const CommandResult r = Pagelathe("publish -o '" + c.out + "'", true);
+      EXPECT_EQ(r.status, 1) << c.out;
+      EXPECT_NE(r.out.find(c.text), std::string::npos) << r.out;
+   }
+   if (::geteuid() != 0) {   // root writes anywhere
+      const CommandResult r = Pagelathe("publish -o '" + (temp / "locked") + "'", true);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_NE(r.out.find("cannot write"), std::string::npos) << r.out;
+   }
+   ::chmod((temp / "locked").c_str(), 0700);
+}
+
+TEST(PublishCommand, HelpAndUsage)
+{
+   EXPECT_NE(Pagelathe("publish --help").out.find("usage: pagelathe publish [PROJECT] [-o DIR]"), std::string::npos);
+   EXPECT_EQ(Pagelathe("publish -o").status, 2);
+   EXPECT_EQ(Pagelathe("publish a b").status, 2);
+}
+
+} // namespace

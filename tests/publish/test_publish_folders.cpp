@@ -1,0 +1,168 @@
+// The folder lookup by extension, the path rules and the asset list.
+#include "PagelatheExtension.h"
+#include "publish/TempFolder.h"
+#include "web/HtmlEscape.h"
+#include "web/PathRules.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void SetFolders(CPagelatheExtension& o, std::initializer_list<const wchar_t*> entries)
+{
+   CStringArray list;
+   for (const wchar_t* e : entries)
+      list.Add(e);
+   o.SetPublishFolders(list);
+}
+
+TEST(PublishFolders, SubFolderByExtension)
+{
+   struct Case {
+      std::initializer_list<const wchar_t*> map;
+      const wchar_t* path;
+      const wchar_t* expected;
+   } const cases[] = {
+      {{}, L"C:\\Music\\Song.mp3", L""},
+      {{L"MP3|Media"}, L"C:\\Music\\Song.mp3", L"media"},
+      {{L"mp3|media"}, L"C:\\Music\\SONG.MP3", L"media"},
+      {{L"mp3|first", L"jpg|images", L"mp3|second"}, L"Song.mp3", L"second"},
+      {{L"mp3|media"}, L"C:\\Music\\Song", L""},
+      {{L"mp3|media"}, L"C:\\Music.mp3\\Song", L""},          // the dot of a folder is not an extension
+      {{L"mp3|media"}, L"/home/me/Song.mp3", L"media"},
+      {{L"mp3|media|extra"}, L"Song.mp3", L"media"},         // only the text up to a second bar
+      {{L"mp3"}, L"Song.mp3", L""},                          // a key with no sub-folder
+      {{L"css|Styles", L"js|scripts"}, L"x.css", L"styles"},
+   };
+   for (const Case& c : cases) {
+      CPagelatheExtension o;
+      SetFolders(o, c.map);
+      EXPECT_EQ(o.GetPublishSubFolder(c.path), c.expected) << CString(c.path).ToUtf8();
+   }
+}
+
+TEST(PublishFolders, LookupLowerCasesTheStoredListAndSetReplacesIt)
+{
+   CPagelatheExtension o;
+   SetFolders(o, {L"MP3|Media", L"JPG|Images"});
+   o.GetPublishSubFolder(L"a.txt");
+   ASSERT_EQ(o.m_PublishFolders.GetSize(), 2);
+   EXPECT_EQ(o.m_PublishFolders[0], L"mp3|media");
+   EXPECT_EQ(o.m_PublishFolders[1], L"jpg|images");
+   SetFolders(o, {L"ogg|audio"});
+   ASSERT_EQ(o.m_PublishFolders.GetSize(), 1);
+   EXPECT_EQ(o.GetPublishSubFolder(L"a.mp3"), L"");
+}
+
+TEST(PublishFolders, RootAndSharedFolder)
+{
+   CPagelatheExtension o;
+   EXPECT_EQ(o.GetSharedFolder(), L"");
+   EXPECT_EQ(o.GetPublishRoot(L"/site/"), L"/site/");
+   o.SetRootFolder(L"/assets/");
+   o.SetSharedFolder(L"../assets/");
+   EXPECT_EQ(o.GetPublishRoot(L"/site/"), L"/assets/");
+   EXPECT_EQ(o.GetSharedFolder(), L"../assets/");
+}
+
+TEST(PublishFolders, PrepareImagesFolderCreatesTheSubFolder)
+{
+   TempFolder temp;
+   CPagelatheExtension o;
+   const CString root = CString::FromUtf8(temp.Path());
+   EXPECT_EQ(o.PrepareImagesFolder(root, L"a.mp3"), L"");
+   EXPECT_TRUE(std::filesystem::is_empty(temp.Path()));
+   SetFolders(o, {L"mp3|media/audio"});
+   EXPECT_EQ(o.PrepareImagesFolder(root, L"C:\\x\\a.mp3"), L"media/audio/");
+   EXPECT_TRUE(std::filesystem::is_directory(temp / "media/audio"));
+   EXPECT_EQ(o.PrepareImagesFolder(root, L"b.mp3"), L"media/audio/");   // already there: no harm
+}
+
+TEST(PathRules, IsUrlAnywhereIgnoringCase)
+{
+   EXPECT_TRUE(IsUrl(L"http://example.com/a.mp3"));
+   EXPECT_TRUE(IsUrl(L"HTTPS://EXAMPLE.COM/A.MP3"));
+   EXPECT_TRUE(IsUrl(L"C:\\http:stuff\\a.mp3"));
+   EXPECT_FALSE(IsUrl(L"C:\\Music\\http\\a.mp3"));
+   EXPECT_FALSE(IsUrl(L"ftp://example.com/a.mp3"));
+   EXPECT_FALSE(IsUrl(L""));
+}
+
+TEST(PathRules, FileNameAfterEitherSeparator)
+{
+   EXPECT_EQ(ExtractFileName(L"C:\\Music\\Song One.mp3"), L"Song One.mp3");
+   EXPECT_EQ(ExtractFileName(L"/home/me/Song One.mp3"), L"Song One.mp3");
+   EXPECT_EQ(ExtractFileName(L"C:\\a/b\\c.mp3"), L"c.mp3");
+   EXPECT_EQ(ExtractFileName(L"Song.mp3"), L"Song.mp3");
+   EXPECT_EQ(ExtractFileName(L"C:\\Music\\"), L"");
+   EXPECT_FALSE(IsPlainFileName(L".."));
+   EXPECT_FALSE(IsPlainFileName(L"."));
+   EXPECT_FALSE(IsPlainFileName(L""));
+   EXPECT_TRUE(IsPlainFileName(L"..mp3"));
+}
+
+TEST(PathRules, CreateFolderPathMakesEveryLevel)
+{
+   TempFolder temp;
+   CreateFolderPath(CString::FromUtf8(temp / "a/b/c"));
+   EXPECT_TRUE(std::filesystem::is_directory(temp / "a/b/c"));
+   CreateFolderPath(CString::FromUtf8(temp / "a/b/c"));   // existing: ignored
+   EXPECT_TRUE(std::filesystem::is_directory(temp / "a/b/c"));
+}
+
+TEST(HtmlEscaping, EveryCharacterAndEntitiesOnceMore)
+{
+   EXPECT_EQ(EscapeHtml(L"Rock & Roll"), L"Rock &amp; Roll");
+   EXPECT_EQ(EscapeHtml(L"<b>\"it's\"</b>"), L"&lt;b&gt;&quot;it&#39;s&quot;&lt;/b&gt;");
+   EXPECT_EQ(EscapeHtml(L"&amp;"), L"&amp;amp;");
+   EXPECT_EQ(EscapeHtml(L""), L"");
+   EXPECT_EQ(EscapeHtml(L"plain"), L"plain");
+}
+
+TEST(AssetList, SlotsAudioFirstThenCovers)
+{
+   CPagelatheExtension o;
+   o.m_Tracks.RemoveAll();
+   o.m_Tracks.Add(L"a.mp3|A|Artist|a.png");
+   o.m_Tracks.Add(L"b.mp3|B");
+   o.m_Tracks.Add(L"https://x/c.mp3|C|Artist|https://x/c.png|Album");
+   ASSERT_EQ(o.GetAssetCount(), 6);
+   const wchar_t* const expected[] = {L"a.mp3", L"b.mp3", L"https://x/c.mp3", L"a.png", L"", L"https://x/c.png"};
+   for (int i = 0; i < 6; ++i)
+      EXPECT_EQ(o.GetAssetFileName(i), expected[i]) << i;
+   // Out of range: nothing to read, nothing changes.
+   EXPECT_EQ(o.GetAssetFileName(-1), L"");
+   EXPECT_EQ(o.GetAssetFileName(6), L"");
+   o.SetAssetFileName(6, L"x");
+   o.SetAssetFileName(-1, L"x");
+   EXPECT_EQ(o.m_Tracks[0], L"a.mp3|A|Artist|a.png");
+}
+
+TEST(AssetList, RewriteKeepsOtherFieldsAndWritesFive)
+{
+   CPagelatheExtension o;
+   o.m_Tracks.RemoveAll();
+   o.m_Tracks.Add(L"a.mp3|A|Artist|a.png");
+   o.m_Tracks.Add(L"b.mp3|B|Artist|b.png");
+   o.SetAssetFileName(3, L"/covers/b2.png");   // n + 1: the cover of track 1
+   EXPECT_EQ(o.m_Tracks[1], L"b.mp3|B|Artist|/covers/b2.png|");
+   EXPECT_EQ(o.m_Tracks[0], L"a.mp3|A|Artist|a.png");
+   o.SetAssetFileName(0, L"/music/a2.mp3");
+   EXPECT_EQ(o.m_Tracks[0], L"/music/a2.mp3|A|Artist|a.png|");
+   o.m_Tracks.Add(L"c.mp3");
+   o.SetAssetFileName(5, L"c.png");
+   EXPECT_EQ(o.m_Tracks[2], L"c.mp3|||c.png|");
+   EXPECT_EQ(o.GetAssetCount(), 6);
+}
+
+TEST(AssetList, EmptyList)
+{
+   CPagelatheExtension o;
+   o.m_Tracks.RemoveAll();
+   EXPECT_EQ(o.GetAssetCount(), 0);
+   EXPECT_EQ(o.GetAssetFileName(0), L"");
+   o.SetAssetFileName(0, L"x");
+   EXPECT_TRUE(o.m_Tracks.IsEmpty());
+}
+
+} // namespace
