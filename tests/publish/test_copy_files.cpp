@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string SourceDir() { return std::getenv("PLURA_SOURCE_DIR") ? std::getenv("PLURA_SOURCE_DIR") : "."; }
+// The runtime files as the source tree holds them, which the module carries unchanged.
+std::string RuntimeFile(const std::string& name) { return ReadFile(std::string(PLURA_SOURCE_TREE) + "/web/runtime/" + name); }
 
 class CopyFilesTest : public testing::Test {
 protected:
@@ -46,11 +46,9 @@ TEST_F(CopyFilesTest, AssetsAndRuntimeFilesUnderTheirSubFolders)
    EXPECT_EQ(ReadFile(temp / "site/media/Song.mp3"), "song");
    EXPECT_EQ(ReadFile(temp / "site/images/Cover.png"), "cover");
    EXPECT_EQ(ReadFile(temp / "site/noext"), "plain");
-   EXPECT_EQ(ReadFile(temp / "site/scripts/plura-music-player.min.js"),
-             ReadFile(SourceDir() + "/web/runtime/plura-music-player.min.js"));
-   EXPECT_EQ(ReadFile(temp / "site/styles/plura-music-player.css"),
-             ReadFile(SourceDir() + "/web/runtime/plura-music-player.css"));
-   EXPECT_FALSE(ReadFile(temp / "site/styles/plura-music-player.css").empty());
+   EXPECT_TRUE(ReadFile(temp / "site/scripts/plura-music-player.min.js") == RuntimeFile("plura-music-player.min.js"));
+   EXPECT_TRUE(ReadFile(temp / "site/styles/plura-music-player.css") == RuntimeFile("plura-music-player.css"));
+   EXPECT_FALSE(RuntimeFile("plura-music-player.css").empty());
 }
 
 TEST_F(CopyFilesTest, NoFolderEntriesPutsEverythingBesideThePage)
@@ -135,8 +133,7 @@ TEST_F(CopyFilesTest, ExistingCopiesAreReplacedAndOtherFilesKept)
    o.CopyFiles(Page(), L"");   // a second publish does the same again
    EXPECT_EQ(ReadFile(temp / "site/media/Song.mp3"), "fresh");
    EXPECT_EQ(ReadFile(temp / "site/media/keep.txt"), "mine");
-   EXPECT_EQ(ReadFile(temp / "site/styles/plura-music-player.css"),
-             ReadFile(SourceDir() + "/web/runtime/plura-music-player.css"));
+   EXPECT_TRUE(ReadFile(temp / "site/styles/plura-music-player.css") == RuntimeFile("plura-music-player.css"));
    EXPECT_FALSE(fs::exists(temp / "site/media/Song.mp3.plura-partial"));
 }
 
