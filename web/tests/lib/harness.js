@@ -54,8 +54,7 @@ async function startSession(options = {}) {
       mounts['/'] = options.site;
    }
    const server = await startServer(mounts);
-   const args = ['--autoplay-policy=' + (options.autoplay === false ?
-      'document-user-activation-required' : 'no-user-gesture-required'), '--mute-audio'];
+   const args = ['--autoplay-policy=no-user-gesture-required', '--mute-audio'];
    const browser = await chromium.launch({ executablePath: CHROMIUM, headless: true, args });
    const contexts = [];
 
@@ -88,6 +87,7 @@ async function startSession(options = {}) {
 
    return {
       origin: server.origin,
+      site: options.site,
       clips: '/clips/',
       clipsFolder: clips,
       newPage,

@@ -1,0 +1,253 @@
+// The player's edges and failure paths: fallback texts, covers, an empty playlist, the volume
+// bar before there is audio, seeking before the duration is known, time formatting, media
+// errors, a refused start, presses faster than playback starts, and two players side by side.
+'use strict';
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { startSession } = require('./lib/harness');
+const { fixtureSite, look } = require('./lib/pages');
+
+const clip = (n) => '/clips/tone-' + n + '.mp3';
+const COVER = '/clips/cover-a.svg';
+
+// Rows of the fallback player: the attributes written, then the texts expected.
+const FALLBACKS = [
+   { track: { title: '0', artist: 'null' }, shows: ['Untitled', 'Nobody', ''] },
+   { track: { title: '', artist: '' }, shows: ['Untitled', 'Nobody', ''] },
+   { track: { title: 'null', artist: 'false' }, shows: ['Untitled', 'Nobody', ''] },
+   { track: { title: '1984', artist: 'true', album: '0' }, shows: ['1984', 'true', ''] },
+   { track: { title: '[1984]', artist: '{"band":1}', album: '[Live]' }, shows: ['[1984]', '{"band":1}', '[Live]'] },
+   { track: { title: '<b>Bold</b> & co', artist: 'A "quoted" name', album: 'Live & <Loud>' },
+      shows: ['<b>Bold</b> & co', 'A "quoted" name', 'Live & <Loud>'] },
+];
+
+let session;
+let page;
+
+before(async () => {
+   const site = fixtureSite([
+      { id: 'fb', labels: { unknownTitle: 'Untitled', unknownArtist: 'Nobody' },
+         tracks: FALLBACKS.map((f) => Object.assign({ url: clip(1) }, f.track)) },
+      { id: 'plain', labels: { unknownTitle: '', unknownArtist: '' },
+         tracks: [{ url: clip(2) }, { url: clip(3), title: 'Covered', artist: 'Someone', cover: COVER }] },
+      { id: 'empty', tracks: [] },
+      { id: 'slow', tracks: [{ url: '/clips/long.mp3', title: 'Slow' }] },
+      { id: 'errs', tracks: [{ url: '/clips/broken.mp3', title: 'Broken' }, { url: '/clips/missing.mp3', title: 'Missing' },
+         { url: clip(4), title: 'Fine' }] },
+      { id: 'a', tracks: [1, 2, 3].map((n) => ({ url: clip(n), title: 'A' + n })) },
+      { id: 'b', tracks: [4, 5].map((n) => ({ url: clip(n), title: 'B' + n })) },
+   ]);
+   session = await startSession({ site });
+   page = await session.newPage();
+   await page.goto(session.origin + '/index.html');
+   await page.waitForFunction(() => document.querySelector('#b .plura-track-count').textContent !== '');
+});
+
+after(async () => {
+   assert.deepEqual(page.errors, []);
+   await session.close();
+});
+
+const playingIn = (root) => page.waitForFunction((r) => {
+   const a = document.querySelector(r + ' .plura-audio audio');
+   return a && !a.paused && document.querySelector(r + ' .plura-play-pause').classList.contains('active');
+}, root, { timeout: 10000 });
+const pauseIn = async (root) => {
+   await page.evaluate((r) => document.querySelector(r + ' .plura-audio audio').pause(), root);
+   await page.waitForFunction((r) => !document.querySelector(r + ' .plura-play-pause').classList.contains('active'), root);
+};
+
+test('missing titles and artists show the configured fallbacks; texts are shown as text', async () => {
+   for (let i = 0; i < FALLBACKS.length; i++) {
+      await page.click('#fb .plura-track:nth-child(' + (i + 1) + ')');
+      const s = await look(page, '#fb');
+      assert.deepEqual([s.title, s.artist, s.album], FALLBACKS[i].shows, JSON.stringify(FALLBACKS[i].track));
+      assert.equal(s.albumShown, FALLBACKS[i].shows[2] !== '');
+   }
+   await pauseIn('#fb');
+   // Empty configured fallbacks fall back in turn to the built-in texts.
+   const plain = await look(page, '#plain');
+   assert.deepEqual([plain.title, plain.artist], ['Unknown Title', 'Unknown Artist']);
+});
+
+test('a track without a cover shows the gradient; one with a cover shows the image', async () => {
+   let s = await look(page, '#plain');
+   assert.equal(s.cover, null);
+   assert.match(s.coverBackground, /^linear-gradient/);
+   await page.click('#plain .plura-track:nth-child(2)');
+   s = await look(page, '#plain');
+   assert.equal(s.cover, COVER);
+   assert.equal(s.coverBackground, 'none');
+   await pauseIn('#plain');
+});
+
+test('an empty playlist reads 0 / 0 and its buttons do nothing', async () => {
+   let s = await look(page, '#empty');
+   assert.deepEqual([s.count, s.audios, s.cover, s.label], ['0 / 0', 0, null, 'Play']);
+   assert.match(s.coverBackground, /^linear-gradient/);
+   assert.equal(await page.textContent('#empty .plura-empty'), 'No tracks');
+   for (const button of ['.plura-play-pause', '.plura-next', '.plura-prev']) {
+      await page.click('#empty ' + button);
+   }
+   s = await look(page, '#empty');
+   assert.deepEqual([s.count, s.audios, s.playing, s.label], ['0 / 0', 0, false, 'Play']);
+});
+
+test('the volume bar: no effect before there is audio, then taken by each new track', async () => {
+   // Keys move the bar the way a listener would, firing its own input and change events.
+   await page.focus('#empty .plura-volume');
+   await page.keyboard.press('ArrowLeft');
+   await page.keyboard.press('ArrowLeft');
+   assert.equal(await page.$eval('#empty .plura-volume', (bar) => bar.value), '0.5');
+   // A row added later is played through the delegated handler and takes the bar's value.
+   await page.evaluate(() => {
+      const row = document.createElement('button');
+      row.type = 'button';
+      row.className = 'plura-track';
+      row.setAttribute('data-id', '1');
+      row.setAttribute('data-title', 'Late');
+      row.setAttribute('data-url', '/clips/tone-5.mp3');
+      document.querySelector('#empty .plura-playlist-items').appendChild(row);
+   });
+   await page.click('#empty .plura-track');
+   await playingIn('#empty');
+   let s = await look(page, '#empty');
+   assert.deepEqual([s.count, s.title, s.volume], ['1 / 1', 'Late', 0.5]);
+   await page.focus('#empty .plura-volume');
+   await page.keyboard.press('ArrowRight');
+   assert.equal((await look(page, '#empty')).volume, 0.6);
+   await page.click('#empty .plura-next');
+   s = await look(page, '#empty');
+   assert.equal(s.volume, 0.6, 'the bar keeps its value from track to track');
+   await pauseIn('#empty');
+});
+
+test('seeking before the duration is known, or in a stream without one, is ignored', async () => {
+   // A row whose audio arrives late, loaded just now.
+   await page.evaluate(() => {
+      const row = document.createElement('button');
+      row.className = 'plura-track';
+      row.setAttribute('data-url', '/clips/long.mp3?delay=2500');
+      document.querySelector('#slow .plura-playlist-items').appendChild(row);
+      row.click();
+   });
+   let s = await look(page, '#slow');
+   assert.ok(Number.isNaN(s.duration));
+   await page.$eval('#slow .plura-progress', (bar) => {
+      bar.value = '50';
+      bar.dispatchEvent(new Event('input', { bubbles: true }));
+   });
+   s = await look(page, '#slow');
+   assert.deepEqual([s.position, s.current, s.total], [0, '00:00', '00:00']);
+   await page.waitForFunction(() => document.querySelector('#slow .plura-total-time').textContent === '00:12',
+      null, { timeout: 10000 });
+   // The row plays once its audio is there, from the start, not from the half-way mark.
+   s = await look(page, '#slow');
+   assert.ok(s.position < 1 && s.seek < 10, 'at ' + s.position + ' s, seek bar ' + s.seek);
+   await pauseIn('#slow');
+   // A live stream reports an endless duration.
+   const before = (await look(page, '#slow')).position;
+   await page.evaluate(() => {
+      const audio = document.querySelector('#slow .plura-audio audio');
+      Object.defineProperty(audio, 'duration', { get: () => Infinity });
+      const bar = document.querySelector('#slow .plura-progress');
+      bar.value = '50';
+      bar.dispatchEvent(new Event('change', { bubbles: true }));
+   });
+   assert.equal((await look(page, '#slow')).position, before);
+});
+
+test('times: minutes and seconds, with unknown and endless durations as 00:00', async () => {
+   const cases = [[5, '00:05'], [75.9, '01:15'], [6000, '100:00'], [NaN, '00:00'], [Infinity, '00:00'], [599.99, '09:59']];
+   for (const [seconds, text] of cases) {
+      const s = await page.evaluate((given) => {
+         const value = Number(given);
+         // The runtime reads position and duration from its audio element on each update.
+         const audio = document.querySelector('#plain .plura-audio audio');
+         Object.defineProperty(audio, 'currentTime', { configurable: true, get: () => (Number.isFinite(value) ? value : 0) });
+         Object.defineProperty(audio, 'duration', { configurable: true, get: () => value });
+         audio.dispatchEvent(new Event('timeupdate'));
+         const root = document.querySelector('#plain');
+         return [root.querySelector('.plura-current-time').textContent, root.querySelector('.plura-total-time').textContent,
+            Number(root.querySelector('.plura-progress').value)];
+      }, String(seconds));
+      assert.equal(s[1], text, 'duration ' + seconds);
+      assert.equal(s[2], Number.isFinite(seconds) ? 100 : 0, 'seek bar for ' + seconds);
+   }
+});
+
+test('a media error or a missing file returns the button to its play state', async () => {
+   for (const row of [1, 2]) {
+      await page.click('#errs .plura-track:nth-child(' + row + ')');
+      await page.waitForFunction(() => document.querySelector('#errs .plura-audio audio').error !== null,
+         null, { timeout: 10000 });
+      const s = await look(page, '#errs');
+      assert.deepEqual([s.playing, s.label, s.tooltip], [false, 'Play', 'Play'], 'row ' + row);
+   }
+   // The player still works after an error.
+   await page.click('#errs .plura-next');
+   await playingIn('#errs');
+   await pauseIn('#errs');
+});
+
+test('presses faster than playback starts leave the last track playing', async () => {
+   await page.evaluate(() => {
+      const next = document.querySelector('#a .plura-next');
+      next.click();
+      next.click();
+      next.click();
+   });
+   await playingIn('#a');
+   await page.waitForTimeout(300);
+   const s = await look(page, '#a');
+   assert.deepEqual([s.count, s.playing, s.label, s.paused, s.audios], ['1 / 3', true, 'Pause', false, 1]);
+   await pauseIn('#a');
+});
+
+test('two players on one page do not interfere', async () => {
+   await page.click('#a .plura-track:nth-child(2)');
+   await playingIn('#a');
+   let a = await look(page, '#a');
+   let b = await look(page, '#b');
+   assert.deepEqual([a.count, a.playing], ['2 / 3', true]);
+   assert.deepEqual([b.count, b.playing, b.paused, b.title], ['1 / 2', false, true, 'B4']);
+   await page.click('#b .plura-next');
+   await playingIn('#b');
+   await page.click('#a .plura-shuffle');
+   await page.click('#a .plura-repeat');
+   assert.deepEqual(await page.$$eval('#b .plura-shuffle, #b .plura-repeat', (bs) => bs.map((x) => x.getAttribute('aria-pressed'))),
+      ['false', 'false']);
+   a = await look(page, '#a');
+   b = await look(page, '#b');
+   assert.deepEqual([a.count, a.playing, a.title, b.count, b.playing, b.title], ['2 / 3', true, 'A2', '2 / 2', true, 'B5']);
+   assert.equal(a.timers, 2, 'one update timer for each playing player');
+   await page.click('#b .plura-play-pause');
+   await page.waitForFunction(() => document.querySelector('#b .plura-audio audio').paused);
+   a = await look(page, '#a');
+   assert.deepEqual([a.playing, a.paused, a.timers], [true, false, 1]);
+   await pauseIn('#a');
+});
+
+test('a start the browser refuses leaves the button in its play state', async () => {
+   // Headless Chromium starts audio whatever its autoplay policy says, so the refusal is
+   // staged: the element reports "play" and then turns the start down, as a browser that
+   // blocks or fails a start does.
+   const p = await session.newPage();
+   await p.goto(session.origin + '/index.html');
+   await p.waitForFunction(() => document.querySelector('#a .plura-track-count').textContent !== '');
+   await p.evaluate(() => {
+      HTMLMediaElement.prototype.play = function () {
+         this.dispatchEvent(new Event('play'));
+         return Promise.reject(new DOMException('The start was refused.', 'NotAllowedError'));
+      };
+   });
+   for (const button of ['.plura-play-pause', '.plura-next', '.plura-track:nth-child(3)']) {
+      await p.click('#a ' + button);
+      await p.waitForTimeout(100);
+      const s = await look(p, '#a');
+      assert.deepEqual([s.paused, s.playing, s.label, s.tooltip, s.timers], [true, false, 'Play', 'Play', 0], button);
+   }
+   assert.equal((await look(p, '#a')).count, '3 / 3');
+   assert.deepEqual(p.errors, [], 'the refusal is handled, not left unhandled');
+});
