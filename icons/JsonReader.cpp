@@ -1,0 +1,488 @@
+// The JSON reader: tokenizer, tree builder, file loading and entity decoding.
+//
+// Sections: node and document; tokenizer; tree builder; entity decoding.
+#include "icons/JsonReader.h"
+
+#include <cwctype>
+#include <fstream>
+#include <iterator>
+
+// ---- Node and document --------------------------------------------------------------------
+
+CJsonNode::~CJsonNode() { RemoveChildren(); }
+
+void CJsonNode::RemoveChildren()
+{
+   // A deep tree would overflow the stack if each node deleted its children itself, so the
+   // descendants are first detached into one flat list and deleted childless.
+   std::vector<CJsonNode*> pending;
+   pending.swap(m_Children);
+   m_ChildCursor = 0;
+   while (!pending.empty()) {
+      CJsonNode* node = pending.back();
+      pending.pop_back();
+      pending.insert(pending.end(), node->m_Children.begin(), node->m_Children.end());
+      node->m_Children.clear();
+      delete node;
+   }
+}
+
+CJsonNode* CJsonNode::AddChild(const wchar_t* name)
+{
+   auto* child = new CJsonNode;
+   child->m_Name = name;
+   m_Children.push_back(child);
+   return child;
+}
+
+CString CJsonNode::GetDecodedValue() const { return DecodeEntities(m_Value); }
+
+void CJsonDocument::Reset()
+{
+   m_Root.RemoveChildren();
+   m_Root.m_Name.Empty();
+   m_Root.m_Value.Empty();
+}
+
+CJsonNode* CJsonDocument::GetFirstChild(CJsonNode& node)
+{
+   node.m_ChildCursor = 0;
+   return GetNextChild(node);
+}
+
+CJsonNode* CJsonDocument::GetNextChild(CJsonNode& node)
+{
+   if (node.m_ChildCursor >= node.m_Children.size())
+      return nullptr;
+   return node.m_Children[node.m_ChildCursor++];
+}
+
+int CJsonDocument::LoadFile(const wchar_t* path)
+{
+   if (!path)
+      return JsonInvalid;
+   std::ifstream file(CString(path).ToUtf8(), std::ios::binary);
+   if (!file)
+      return JsonInvalid;
+   std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+   if (file.bad())
+      return JsonInvalid;   // a folder opens but cannot be read
+   // The conversion takes the buffer up to its first zero byte.
+   const std::size_t end = bytes.find('\0');
+   if (end != std::string::npos)
+      bytes.resize(end);
+   return Parse(CString::FromCodePage(bytes.data(), bytes.size()));
+}
+
+int CJsonDocument::Parse(const wchar_t* text)
+{
+   Reset();
+   if (!text)
+      text = L"";
+   std::vector<JsonToken> tokens;
+   const int result = TokenizeJson(text, std::char_traits<wchar_t>::length(text), tokens);
+   if (result != JsonSuccess)
+      return result;
+   m_Root.m_Name = L"JSON";
+   BuildJsonTree(text, tokens, m_Root);
+   return JsonSuccess;
+}
+
+// ---- Tokenizer ----------------------------------------------------------------------------
+
+namespace {
+
+bool IsHexDigit(wchar_t c) { return (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'F') || (c >= L'a' && c <= L'f'); }
+
+bool IsOpen(const JsonToken& token) { return token.Start != -1 && token.End == -1; }
+
+// Finds, for a closing bracket, the first open token on the chain of Parent links from a
+// token. Walking the chain afresh at each bracket would cost time quadratic in the nesting
+// depth, so each walk leaves shortcuts behind: skip[i] names a token further up i's chain with
+// only closed tokens between them. Tokens only ever go from open to closed, so a shortcut never
+// becomes wrong.
+class OpenTokenFinder {
+public:
+   explicit OpenTokenFinder(std::vector<JsonToken>& tokens) : m_tokens(tokens) {}
+
+   void Added() { m_skip.push_back(static_cast<std::int32_t>(m_skip.size())); }
+
+   // The first open token at or above from, or the top of the chain when none is open.
+   std::int32_t Find(std::int32_t from)
+   {
+      std::int32_t at = from;
+      m_visited.clear();
+      while (!IsOpen(m_tokens[at]) && m_tokens[at].Parent != -1) {
+         m_visited.push_back(at);
+         at = m_skip[at] != at ? m_skip[at] : m_tokens[at].Parent;
+      }
+      for (std::int32_t v : m_visited)
+         m_skip[v] = at;
+      return at;
+   }
+
+private:
+   std::vector<JsonToken>& m_tokens;
+   std::vector<std::int32_t> m_skip;
+   std::vector<std::int32_t> m_visited;
+};
+
+} // namespace
+
+int TokenizeJson(const wchar_t* text, std::size_t length, std::vector<JsonToken>& tokens)
+{
+   tokens.clear();
+   // Token fields are 32-bit; a text too long for them is refused rather than misread.
+   if (length > 0x7FFFFFF0u)
+      return JsonInvalid;
+   const auto L = static_cast<std::int32_t>(length);
+   OpenTokenFinder finder(tokens);
+   std::int32_t super = -1;
+   std::int32_t open = 0;
+   bool comment = false;
+
+   auto add = [&](std::int32_t type, std::int32_t start, std::int32_t end) {
+      JsonToken token;
+      token.Type = type;
+      token.Start = start;
+      token.End = end;
+      tokens.push_back(token);
+      finder.Added();
+      return static_cast<std::int32_t>(tokens.size() - 1);
+   };
+
+   for (std::int32_t p = 0; p < L; ++p) {
+      const wchar_t c = text[p];
+      if (comment) {
+         if (c == L'\r' || c == L'\n')
+            comment = false;
+         continue;
+      }
+      switch (c) {
+      case L'{':
+      case L'[': {
+         const std::int32_t t = add(c == L'{' ? JsonTokenObject : JsonTokenArray, p, -1);
+         if (super != -1) {
+            ++tokens[super].Size;
+            tokens[t].Parent = super;
+         }
+         super = t;
+         ++open;
+         break;
+      }
+      case L'}':
+      case L']': {
+         const std::int32_t type = c == L'}' ? JsonTokenObject : JsonTokenArray;
+         if (tokens.empty())
+            return JsonInvalid;
+         JsonToken& found = tokens[finder.Find(static_cast<std::int32_t>(tokens.size() - 1))];
+         if (IsOpen(found)) {
+            if (found.Type != type)
+               return JsonInvalid;
+            found.End = p + 1;
+            super = found.Parent;
+            --open;
+         } else if (found.Type != type || super == -1) {
+            return JsonInvalid;
+         }
+         break;
+      }
+      case L'"': {
+         std::int32_t q = p + 1;
+         for (; q < L; ++q) {
+            const wchar_t s = text[q];
+            if (s == L'"')
+               break;
+            if (s != L'\\' || q + 1 >= L)
+               continue;
+            ++q;
+            switch (text[q]) {
+            case L'"': case L'/': case L'\\': case L'b': case L'f': case L'n': case L'r': case L't':
+               break;
+            case L'u':
+               for (int k = 0; k < 4 && q + 1 < L; ++k) {
+                  if (!IsHexDigit(text[q + 1]))
+                     return JsonInvalid;
+                  ++q;
+               }
+               break;
+            default:
+               return JsonInvalid;
+            }
+         }
+         if (q >= L) {
+            p = L;   // unterminated: the rest of the text is not read
+            break;
+         }
+         const std::int32_t t = add(JsonTokenString, p + 1, q);
+         tokens[t].Parent = super;
+         if (super != -1)
+            ++tokens[super].Size;
+         p = q;
+         break;
+      }
+      case L'\t':
+      case L'\r':
+      case L'\n':
+      case L' ':
+         break;
+      case L':':
+         super = static_cast<std::int32_t>(tokens.size()) - 1;
+         break;
+      case L',':
+         if (super != -1 && tokens[super].Type != JsonTokenObject && tokens[super].Type != JsonTokenArray)
+            super = tokens[super].Parent;
+         break;
+      case L'/':
+         comment = true;
+         break;
+      default: {
+         std::int32_t q = p;
+         for (; q < L; ++q) {
+            const wchar_t s = text[q];
+            if (s == L'\t' || s == L'\r' || s == L'\n' || s == L' ' || s == L',' || s == L']' || s == L'}')
+               break;
+            if (s < 0x20 || s >= 0x7F)
+               return JsonInvalid;
+         }
+         const std::int32_t t = add(JsonTokenPrimitive, p, q);
+         tokens[t].Parent = super;
+         if (super != -1)
+            ++tokens[super].Size;
+         p = q - 1;   // the delimiter is read by the main scan
+         break;
+      }
+      }
+   }
+   return open > 0 ? JsonIncomplete : JsonSuccess;
+}
+
+// ---- Tree builder -------------------------------------------------------------------------
+
+namespace {
+
+// One object or array being built. The builder keeps these on a heap stack instead of
+// recursing, so the nesting depth of the file does not reach the machine stack.
+struct BuildFrame {
+   enum Next : int { Member, ValueIntoTarget, ValueIntoChild };
+   enum Awaiting : int { KeyBeforeArray, Key, Value };
+
+   std::int32_t index = 0;    // the container's token
+   std::int64_t budget = 0;   // tokens it may consume, counted from its own
+   CJsonNode* target = nullptr;   // may be null: tokens are consumed but build nothing
+   std::int32_t left = 0;     // members or elements still to build
+   std::int64_t used = 0;     // tokens consumed after the container's own
+   Next next = Member;
+   Awaiting awaiting = Value;
+   CJsonNode* child = nullptr;
+   CString elementName;
+};
+
+class TreeBuilder {
+public:
+   TreeBuilder(const wchar_t* text, const std::vector<JsonToken>& tokens) : m_text(text), m_tokens(tokens) {}
+
+   // Builds token index into target and returns the tokens consumed.
+   std::int64_t Build(std::int32_t index, std::int64_t budget, CJsonNode* target)
+   {
+      std::int64_t result = 0;
+      if (!Start(index, budget, target, result))
+         return result;
+      bool fresh = true;   // the top frame was just pushed and has no result to take in
+      while (true) {
+         if (!fresh)
+            Absorb(m_frames.back(), result);
+         fresh = false;
+         while (true) {
+            bool done = false;
+            const bool pushed = StartNext(result, done);
+            if (pushed) {
+               fresh = true;
+               break;
+            }
+            if (done) {
+               result = m_frames.back().used + 1;
+               m_frames.pop_back();
+               if (m_frames.empty())
+                  return result;
+               break;
+            }
+            Absorb(m_frames.back(), result);
+         }
+      }
+   }
+
+private:
+   std::int64_t Count() const { return static_cast<std::int64_t>(m_tokens.size()); }
+
+   static std::int64_t NextIndex(const BuildFrame& f) { return static_cast<std::int64_t>(f.index) + 1 + f.used; }
+
+   static void Absorb(BuildFrame& f, std::int64_t result)
+   {
+      f.used += result;
+      switch (f.awaiting) {
+      case BuildFrame::KeyBeforeArray: f.next = BuildFrame::ValueIntoTarget; break;
+      case BuildFrame::Key: f.next = BuildFrame::ValueIntoChild; break;
+      case BuildFrame::Value: f.next = BuildFrame::Member; break;
+      }
+   }
+
+   // Starts the top frame's next key, value or element: true when that pushed a frame, else
+   // its consumed count is in result. done when the frame has nothing left to build.
+   bool StartNext(std::int64_t& result, bool& done)
+   {
+      BuildFrame& f = m_frames.back();
+      const std::int64_t at = NextIndex(f);
+      const std::int64_t budget = f.budget - f.used;
+      CJsonNode* target = nullptr;
+      if (f.next == BuildFrame::Member) {
+         if (f.left == 0) {
+            done = true;
+            return false;
+         }
+         --f.left;
+         if (m_tokens[static_cast<std::size_t>(f.index)].Type == JsonTokenArray) {
+            f.awaiting = BuildFrame::Value;
+            target = f.target ? f.target->AddChild(f.elementName) : nullptr;
+         } else if (at + 1 < Count() && m_tokens[static_cast<std::size_t>(at + 1)].Type == JsonTokenArray) {
+            // The key's array value puts its elements straight under this object's node.
+            f.awaiting = BuildFrame::KeyBeforeArray;
+         } else {
+            f.awaiting = BuildFrame::Key;
+            f.child = f.target ? f.target->AddChild(L"") : nullptr;
+            target = f.child;
+         }
+      } else {
+         f.awaiting = BuildFrame::Value;
+         target = f.next == BuildFrame::ValueIntoTarget ? f.target : f.child;
+      }
+      return Start(at, budget, target, result);   // may move the frames: f is not used after this
+   }
+
+   // Builds a leaf at once (its consumed count in result, false) or pushes a container's frame
+   // (true). Tokens past the last one, or past the budget, consume nothing.
+   bool Start(std::int64_t index, std::int64_t budget, CJsonNode* target, std::int64_t& result)
+   {
+      result = 0;
+      if (budget <= 0 || index < 0 || index >= Count())
+         return false;
+      const JsonToken& token = m_tokens[static_cast<std::size_t>(index)];
+      switch (token.Type) {
+      case JsonTokenPrimitive:
+         if (token.Size == 0 && target)
+            target->m_Value = Text(token);
+         result = 1;
+         return false;
+      case JsonTokenString:
+         if (target)
+            (token.Size != 0 ? target->m_Name : target->m_Value) = Text(token);
+         result = 1;
+         return false;
+      case JsonTokenObject:
+      case JsonTokenArray: {
+         BuildFrame frame;
+         frame.index = static_cast<std::int32_t>(index);
+         frame.budget = budget;
+         frame.target = target;
+         frame.left = token.Size;
+         if (token.Type == JsonTokenArray) {
+            frame.elementName = L"unknown";
+            if (token.Parent >= 0 && m_tokens[static_cast<std::size_t>(token.Parent)].Type == JsonTokenString)
+               frame.elementName = Text(m_tokens[static_cast<std::size_t>(token.Parent)]);
+         }
+         m_frames.push_back(std::move(frame));
+         return true;
+      }
+      default:
+         return false;
+      }
+   }
+
+   CString Text(const JsonToken& token) const { return CString(m_text + token.Start, token.End - token.Start); }
+
+   const wchar_t* m_text;
+   const std::vector<JsonToken>& m_tokens;
+   std::vector<BuildFrame> m_frames;
+};
+
+} // namespace
+
+int BuildJsonTree(const wchar_t* text, const std::vector<JsonToken>& tokens, CJsonNode& root)
+{
+   TreeBuilder builder(text, tokens);
+   const std::int64_t used = builder.Build(0, static_cast<std::int64_t>(tokens.size()), &root);
+   return used > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(used);
+}
+
+// ---- Entity decoding ----------------------------------------------------------------------
+
+namespace {
+
+struct NamedEntity {
+   const wchar_t* name;   // with its semicolon
+   wchar_t ch;
+};
+constexpr NamedEntity kEntities[] = {
+   {L"amp;", L'&'}, {L"lt;", L'<'}, {L"gt;", L'>'}, {L"quot;", L'"'}, {L"apos;", L'\''}, {L"nbsp;", L' '},
+};
+
+wchar_t LowerAscii(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c + 32) : c; }
+
+bool StartsWithNoCase(const wchar_t* text, const wchar_t* prefix)
+{
+   for (; *prefix; ++text, ++prefix)
+      if (LowerAscii(*text) != *prefix)
+         return false;
+   return true;
+}
+
+bool IsWhite(wchar_t c) { return c == L' ' || (c >= L'\t' && c <= L'\r'); }
+
+} // namespace
+
+CString DecodeEntities(const wchar_t* text)
+{
+   CString out;
+   if (!text)
+      return out;
+   const wchar_t* p = text;
+   while (*p) {
+      if (*p != L'&') {
+         out.AppendChar(*p++);
+         continue;
+      }
+      if (!p[1])
+         break;   // a final "&" is dropped
+      bool named = false;
+      for (const NamedEntity& entity : kEntities) {
+         if (StartsWithNoCase(p + 1, entity.name)) {
+            out.AppendChar(entity.ch);
+            p += 1 + std::char_traits<wchar_t>::length(entity.name);
+            named = true;
+            break;
+         }
+      }
+      if (named)
+         continue;
+      if (p[1] == L'#') {
+         if (!p[2])
+            break;
+         const wchar_t* q = p + 2;
+         while (IsWhite(*q))
+            ++q;
+         if (*q >= L'0' && *q <= L'9') {
+            // Read as an unsigned 32-bit number; past its range it stays at the largest value.
+            std::uint64_t value = 0;
+            for (; *q >= L'0' && *q <= L'9'; ++q)
+               value = value * 10 + static_cast<std::uint64_t>(*q - L'0') > 0xFFFFFFFFu ? 0xFFFFFFFFu : value * 10 + (*q - L'0');
+            out.AppendChar(static_cast<wchar_t>(value & 0xFFFF));
+         }
+         while (*q && *q != L';')
+            ++q;
+         p = *q ? q + 1 : q;
+         continue;
+      }
+      out.AppendChar(*p++);
+   }
+   return out;
+}
