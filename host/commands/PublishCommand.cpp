@@ -3,10 +3,13 @@
 #include "host/Command.h"
 #include "host/ModuleLoader.h"
 #include "host/publish/HostFiles.h"
+#include "host/project/ProjectFile.h"
 #include "host/publish/SiteWriter.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -28,6 +31,54 @@ void UseDemoMedia(CPagelatheExtension& player, const std::string& demo)
    }
 }
 
+bool IsWindowsForm(const std::string& path)
+{
+   return path.find('\\') != std::string::npos || (path.size() >= 2 && path[1] == ':');
+}
+
+// A project's relative local asset paths are relative to the project file's folder; the host
+// makes them absolute through the asset list before publishing (the project file is not
+// saved, so what it stores is unchanged).
+void ResolveAssets(CPagelatheExtension& player, const std::filesystem::path& projectFolder)
+{
+   for (int i = 0; i < player.GetAssetCount(); ++i) {
+      const std::string path = player.GetAssetFileName(i).ToUtf8();
+      CString lower = CString::FromUtf8(path);
+      lower.MakeLower();
+      if (path.empty() || path[0] == '/' || IsWindowsForm(path) || lower.Find(L"http:") >= 0 || lower.Find(L"https:") >= 0)
+         continue;
+      player.SetAssetFileName(i, CString::FromUtf8((projectFolder / path).lexically_normal().string()));
+   }
+}
+
+// The site a project describes; its empty settings take the host's defaults.
+Site SiteOf(project::Project& p, const std::string& projectPath)
+{
+   Site site{DefaultPublishSettings(), {}};
+   const project::SiteSettings& s = p.site;
+   if (!s.publishFolders.IsEmpty()) {
+      site.settings.folderMap.clear();
+      for (const CString& entry : s.publishFolders)
+         site.settings.folderMap.push_back(entry.ToUtf8());
+   }
+   site.settings.rootFolder = s.rootFolder.ToUtf8();
+   site.settings.sharedFolder = s.sharedFolder.ToUtf8();
+   if (!s.fontLibraryFolder.IsEmpty())
+      site.settings.iconLibraryFolder = s.fontLibraryFolder.ToUtf8();
+   if (!s.fontAwesomeFolder.IsEmpty())
+      site.settings.fontAwesomeFolder = s.fontAwesomeFolder.ToUtf8();
+   const std::filesystem::path folder = std::filesystem::absolute(projectPath).parent_path();
+   for (project::Page& page : p.pages) {
+      SitePage out{page.fileName.ToUtf8(), page.title.ToUtf8(), page.breakpoints, {}};
+      for (const auto& player : page.players) {
+         ResolveAssets(*player->object, folder);
+         out.players.push_back({player->name.ToUtf8(), player->rect, player->object.get()});
+      }
+      site.pages.push_back(std::move(out));
+   }
+   return site;
+}
+
 // Progress on one line of a terminal, rewritten in place.
 void ShowProgress(const std::string& text, int step, int steps)
 {
@@ -42,22 +93,28 @@ int RunPublish(CommandContext& context)
       throw UsageError("unexpected argument \"" + context.args[1] + "\"");
    if (!context.args.empty() && context.args[0].rfind("-", 0) == 0)
       throw UsageError("unknown option \"" + context.args[0] + "\"");
-   if (!context.args.empty())
-      throw UsageError("cannot open project " + context.args[0] + ": projects are not supported by this build yet");
 
    const std::string jquery = FindJquery();
    if (jquery.empty())
       throw std::runtime_error("jQuery 1.12.4 was not found beside pagelathe (jquery-1.12.4.min.js); "
                                "run scripts/setup.sh and build again");
-   const std::string demo = FindDemoMedia();
-   if (demo.empty())
-      throw std::runtime_error("the demo media was not found beside pagelathe (demo/demo-01.mp3)");
-
-   ExtensionObject player(context.Module());
-   UseDemoMedia(*player, demo);
-   Site site{DefaultPublishSettings(), {}};
-   RECT rect{20, 20, 880, 480};
-   site.pages.push_back({"index.html", "Plura Music Player", {768}, {{"player1", rect, player.get()}}});
+   // With no project: the embedded default site, whose one player plays the demo media.
+   std::optional<project::Project> project;
+   std::unique_ptr<ExtensionObject> player;
+   Site site;
+   if (!context.args.empty()) {
+      project.emplace(project::Project::Load(context.Module(), context.args[0]));
+      site = SiteOf(*project, context.args[0]);
+   } else {
+      const std::string demo = FindDemoMedia();
+      if (demo.empty())
+         throw std::runtime_error("the demo media was not found beside pagelathe (demo/demo-01.mp3)");
+      player = std::make_unique<ExtensionObject>(context.Module());
+      UseDemoMedia(**player, demo);
+      site = Site{DefaultPublishSettings(), {}};
+      const RECT rect{20, 20, 880, 480};
+      site.pages.push_back({"index.html", "Plura Music Player", {768}, {{"player1", rect, player->get()}}});
+   }
 
    PublishOptions options{output, jquery, nullptr};
    const bool terminal = ::isatty(STDERR_FILENO) == 1;
@@ -90,6 +147,10 @@ const CommandRegistrar kPublish{{
    "the player's runtime and stylesheet; and jQuery 1.12.4. With no PROJECT it publishes the\n"
    "default site: one page, index.html, with one player at its defaults, whose five tracks\n"
    "play the demo media that comes with pagelathe. The page works offline from DIR.\n\n"
+   "A project's publish settings (folder map, root and shared folder, icon font folders) take\n"
+   "the host's defaults where they are empty: audio under media/, images under images/,\n"
+   "scripts under scripts/, styles under styles/, the icon fonts installed on this machine.\n"
+   "Relative local asset paths are taken from the project file's folder.\n\n"
    "Nothing is deleted; files already in DIR are replaced only where the site names them.\n"
    "Local assets that did not arrive are listed as warnings (the exit status stays 0). An\n"
    "output folder that cannot be created or written is an error. Prints the pages written.\n",
