@@ -10,6 +10,8 @@
 // A new bitmap decoded from the module's bitmap resource, or null. The caller deletes it.
 HBITMAP LoadBitmapW(HINSTANCE module, LPCWSTR name);
 
+class CDC;
+
 // Owns one GDI object handle and deletes it on destruction (MFC's CGdiObject).
 class CGdiObject {
 public:
@@ -20,11 +22,29 @@ public:
 
    HGDIOBJ GetSafeHandle() const { return m_hObject; }
    BOOL Attach(HGDIOBJ object);
+   template <class Handle>
+   BOOL Attach(Handle object)
+   {
+      return Attach(reinterpret_cast<HGDIOBJ>(object));
+   }
    HGDIOBJ Detach();
    BOOL DeleteObject();
    int GetObject(int size, void* out) const { return GetObjectW(m_hObject, size, out); }
+   operator HGDIOBJ() const { return m_hObject; }
+
+   // A wrapper that does not own the handle (null for a null or dead handle), as MFC's
+   // temporary objects: it lives until the object behind the handle is deleted. SelectObject
+   // returns these for the objects it puts out of a context.
+   template <class Handle>
+   static CGdiObject* FromHandle(Handle handle)
+   {
+      return FromHandleImpl(reinterpret_cast<HGDIOBJ>(handle));
+   }
 
    HGDIOBJ m_hObject = nullptr;
+
+private:
+   static CGdiObject* FromHandleImpl(HGDIOBJ handle);
 };
 
 class CBitmap : public CGdiObject {
@@ -37,5 +57,10 @@ public:
       return Attach(reinterpret_cast<HGDIOBJ>(LoadBitmapW(AfxFindResourceHandle(name, RT_BITMAP), name)));
    }
    BOOL GetBitmap(BITMAP* out) const { return GetObject(sizeof(BITMAP), out) != 0; }
+   BOOL CreateCompatibleBitmap(CDC* dc, int width, int height);
    operator HBITMAP() const { return reinterpret_cast<HBITMAP>(m_hObject); }
+   static CBitmap* FromHandle(HBITMAP bitmap) { return static_cast<CBitmap*>(CGdiObject::FromHandle(bitmap)); }
 };
+
+// Not in GDI: writes a bitmap as a PNG file (how the stand-in host hands out a rendering).
+BOOL GdiSaveBitmapPng(HBITMAP bitmap, const char* path);

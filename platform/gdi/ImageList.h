@@ -18,6 +18,9 @@ BOOL ImageList_Destroy(HIMAGELIST list);
 int ImageList_AddMasked(HIMAGELIST list, HBITMAP bitmap, COLORREF mask);
 int ImageList_GetImageCount(HIMAGELIST list);
 BOOL ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy);
+// Draws image index at (x, y); with a mask (ILD_TRANSPARENT or ILD_NORMAL alike, the list
+// having no background colour) the masked pixels leave the context's pixels as they were.
+BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style);
 
 class CImageList {
 public:
@@ -29,6 +32,7 @@ public:
    BOOL Create(int cx, int cy, UINT flags, int initial, int grow);
    BOOL DeleteImageList();
    int Add(CBitmap* bitmap, COLORREF mask);
+   BOOL Draw(CDC* dc, int index, POINT at, UINT style) const;
    int GetImageCount() const { return ImageList_GetImageCount(m_hImageList); }
    HIMAGELIST GetSafeHandle() const { return m_hImageList; }
    operator HIMAGELIST() const { return m_hImageList; }
