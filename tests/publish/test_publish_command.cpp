@@ -188,3 +188,50 @@ TEST(PublishCommand, HelpAndUsage)
 }
 
 } // namespace
+
+namespace {
+
+// A project made with the host's own commands: local tracks in POSIX and Windows form, one
+// missing, one whose name would leave the site; the page is published with warnings.
+TEST(PublishCommand, ProjectWithLocalAssetsWarnsOfWhatDidNotArrive)
+{
+   TempFolder temp;
+   WriteFile(temp / "project/music/Song One.mp3", std::string(3000, 's'));
+   WriteFile(temp / "project/art/Cover.PNG", "png");
+   std::string windows = "C:" + (temp / "project/music/Other.mp3");
+   for (char& c : windows)
+      if (c == '/')
+         c = '\\';
+   WriteFile(temp / "project/music/Other.mp3", "other");
+   const std::string file = "'" + (temp / "project/site.plp") + "'";
+   ASSERT_EQ(Pagelathe("new " + file).status, 0);
+   for (int i = 0; i < 5; ++i)
+      ASSERT_EQ(Pagelathe("tracks " + file + " remove 1").status, 0);
+   for (const std::string& add : {std::string("'music/Song One.mp3' --title 'Rock & Roll' --image art/Cover.PNG"),
+                                  "'" + windows + "' --title Win", std::string("missing.mp3 --title Gone"),
+                                  std::string("'C:\\x\\..' --title Dots"), std::string("https://example.com/a.mp3")})
+      ASSERT_EQ(Pagelathe("tracks " + file + " add " + add).status, 0) << add;
+
+   const std::string out = temp / "out";
+   const CommandResult r = Pagelathe("publish " + file + " -o '" + out + "'", true);
+   EXPECT_EQ(r.status, 0) << r.out;
+   EXPECT_NE(r.out.find("warning: player player1, track 3: audio file \"" + (temp / "project/missing.mp3") + "\" was not found"),
+             std::string::npos) << r.out;
+   EXPECT_NE(r.out.find("warning: player player1, track 4: audio file \"C:\\x\\..\" was not copied"), std::string::npos) << r.out;
+   EXPECT_EQ(r.out.find("track 1"), std::string::npos) << r.out;
+   EXPECT_EQ(r.out.find("track 2"), std::string::npos) << r.out;
+   EXPECT_EQ(r.out.find("track 5"), std::string::npos) << r.out;
+
+   const std::string html = ReadFile(out + "/index.html");
+   for (const std::string& named : {"media/Song One.mp3", "media/Other.mp3", "images/Cover.PNG"}) {
+      EXPECT_NE(html.find("\"" + named + "\""), std::string::npos) << named;
+      EXPECT_TRUE(fs::is_regular_file(out + "/" + named)) << named;
+   }
+   EXPECT_NE(html.find("data-title=\"Rock &amp; Roll\""), std::string::npos);
+   EXPECT_EQ(ReadFile(out + "/media/Other.mp3"), "other");
+   EXPECT_EQ(ReadFile(out + "/media/Song One.mp3").size(), 3000u);
+   // The publish left the project's own files as they were.
+   EXPECT_EQ(ReadFile(temp / "project/art/Cover.PNG"), "png");
+}
+
+} // namespace
