@@ -1,0 +1,112 @@
+// pagelathe icons: the glyph code and the SVG element of icon names, as the preview and the
+// published page get them, and optionally a page that shows them side by side.
+#include "host/Command.h"
+#include "host/ModuleLoader.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace {
+
+// The non-virtual members are reached by their exported names, as a host linking the module's
+// import library would call them.
+using GlyphFn = CString (*)(CPagelatheExtension*, const wchar_t*, const wchar_t*);
+using ElementFn = CString (*)(CPagelatheExtension*, const wchar_t*, const wchar_t*);
+using FamilyFn = CString (*)(CPagelatheExtension*, const wchar_t*);
+
+template <typename Fn>
+Fn Member(const ExtensionModule& module, const char* mangled)
+{
+   void* symbol = module.Symbol(mangled);
+   if (!symbol)
+      throw ModuleLoadError(module.Path() + ": no exported member " + mangled);
+   return reinterpret_cast<Fn>(symbol);
+}
+
+CString CodeText(const CString& glyph)
+{
+   if (glyph.IsEmpty())
+      return L"-";
+   CString code;
+   code.Format(L"U+%04X", static_cast<unsigned>(glyph[0]));
+   return code;
+}
+
+CString HtmlEscaped(const CString& text)
+{
+   CString out;
+   for (wchar_t c : text.str()) {
+      switch (c) {
+      case L'&': out += L"&amp;"; break;
+      case L'<': out += L"&lt;"; break;
+      case L'>': out += L"&gt;"; break;
+      case L'"': out += L"&quot;"; break;
+      default: out.AppendChar(c);
+      }
+   }
+   return out;
+}
+
+int RunIcons(CommandContext& context)
+{
+   const std::string font = TakeOption(context.args, "--font").value_or("Font Awesome");
+   std::string library = TakeOption(context.args, "--library").value_or("");
+   std::string fontAwesome = TakeOption(context.args, "--font-awesome").value_or("/usr/share/fonts/truetype/font-awesome/");
+   const std::optional<std::string> html = TakeOption(context.args, "--html");
+   if (!library.empty() && library.back() != '/')
+      library += '/';
+   if (!fontAwesome.empty() && fontAwesome.back() != '/')
+      fontAwesome += '/';
+   for (const std::string& arg : context.args)
+      if (arg.size() > 1 && arg[0] == '-' && arg[1] == '-')
+         throw UsageError("unknown option \"" + arg + "\"");
+   if (context.args.empty())
+      throw UsageError("icons needs at least one icon name");
+
+   const ExtensionModule& module = context.Module();
+   const auto glyphOf = Member<GlyphFn>(module, "_ZN19CPagelatheExtension16GetIconFontGlyphEPKwS1_");
+   const auto elementOf = Member<ElementFn>(module, "_ZN19CPagelatheExtension17GetIconSVGElementEPKwS1_");
+   const auto familyOf = Member<FamilyFn>(module, "_ZN19CPagelatheExtension13GetFamilyNameEPKw");
+
+   ExtensionObject object(module);
+   const CString fontName = CString::FromUtf8(font);
+   object->m_IconFont = fontName;
+   object->SetFontLibraryFolder(CString::FromUtf8(library), CString::FromUtf8(fontAwesome));
+
+   CString page = L"<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Icons of " + HtmlEscaped(fontName) +
+                  L"</title>\n<style>body{font-family:sans-serif}td{padding:6px 12px;border-bottom:1px solid #ddd}"
+                  L"svg{width:64px;height:64px;fill:#222;background:#f2f2f2}</style></head><body>\n<h1>" +
+                  HtmlEscaped(fontName) + L" (" + HtmlEscaped(familyOf(object.get(), fontName)) +
+                  L")</h1>\n<table>\n<tr><th>Icon</th><th>Glyph</th><th>SVG</th></tr>\n";
+   for (const std::string& name : context.args) {
+      const CString icon = CString::FromUtf8(name);
+      const CString code = CodeText(glyphOf(object.get(), fontName, icon));
+      const CString element = elementOf(object.get(), icon, nullptr);
+      PrintText(icon + L"\t" + code + L"\t" + element + L"\n");
+      page += L"<tr><td>" + HtmlEscaped(icon) + L"</td><td>" + code + L"</td><td>" + element + L"</td></tr>\n";
+   }
+   page += L"</table>\n</body></html>\n";
+
+   if (html) {
+      std::ofstream out(*html, std::ios::binary);
+      out << page.ToUtf8();
+      if (!out.flush())
+         throw UsageError("cannot write \"" + *html + "\"");
+   }
+   return 0;
+}
+
+const CommandRegistrar kIcons{{
+   "icons",
+   "print the glyph code and SVG element of icon names",
+   "usage: pagelathe icons [--font NAME] [--library DIR] [--font-awesome DIR] [--html FILE] NAME...\n\n"
+   "For each icon NAME prints a line with the name, the glyph code the preview draws (or \"-\"\n"
+   "when the font has no such icon) and the svg element the published page gets, separated by\n"
+   "tabs. --font names the icon font (default \"Font Awesome\"); --library is the icon font\n"
+   "library, one sub-folder per font holding its .ttf and map file; --font-awesome is the\n"
+   "folder of fontawesome-webfont.ttf (default /usr/share/fonts/truetype/font-awesome/).\n"
+   "--html FILE also writes a page that shows the icons.\n",
+   RunIcons,
+}};
+
+} // namespace
