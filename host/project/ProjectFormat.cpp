@@ -58,6 +58,11 @@ public:
    Reader Section(const char* what, std::string where)
    {
       const DWORD n = U32(what);
+      if (n > Left()) {
+         const std::string place = where.empty() ? m_where : where;
+         throw ProjectError((place.empty() ? "" : place + ": ") + "the file ends inside " + what + " (it claims " +
+                            std::to_string(n) + " bytes, " + std::to_string(Left()) + " remain)");
+      }
       const BYTE* p = Bytes(n, what);
       return Reader(p, n, std::move(where));
    }

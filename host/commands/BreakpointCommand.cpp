@@ -1,0 +1,65 @@
+// pagelathe breakpoint: switches a page's design view, and so its players, to a breakpoint.
+#include "host/Command.h"
+#include "host/project/ProjectCommands.h"
+#include "host/project/ProjectFile.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+using namespace project;
+
+int RunBreakpoint(CommandContext& context)
+{
+   std::vector<std::string>& args = context.args;
+   const std::optional<int> id = TakePlayerOption(args);
+   const std::optional<std::string> pageOption = TakeOption(args, "--page");
+   const std::string file = TakeFileArgument(args);
+   if (args.size() != 1)
+      throw UsageError("give one breakpoint number (-1 is the base width)");
+   // Negative numbers look like options to TakeFileArgument, so the number is read here.
+   const int breakpoint = ParseInt(args[0], "the breakpoint");
+
+   Project p = Project::Load(context.Module(), file);
+   Page* page = nullptr;
+   if (id) {
+      page = &p.PageOf(p.SelectPlayer(&*id));
+   } else if (pageOption) {
+      const int n = ParseInt(*pageOption, "--page");
+      if (n < 1 || n > static_cast<int>(p.pages.size()))
+         throw UsageError("--page must be between 1 and " + std::to_string(p.pages.size()));
+      page = &p.pages[static_cast<std::size_t>(n - 1)];
+   } else if (p.pages.size() == 1) {
+      page = &p.pages.front();
+   } else {
+      throw UsageError("the project has several pages; choose one with --page N or --player ID");
+   }
+
+   page->currentBreakpoint = breakpoint;
+   if (breakpoint != -1 && std::find(page->breakpoints.begin(), page->breakpoints.end(), breakpoint) ==
+                              page->breakpoints.end())
+      page->breakpoints.push_back(breakpoint);
+   for (const auto& player : page->players) {
+      player->object->LoadBreakpointData(breakpoint, 0);
+      const CPagelatheExtension& o = *player->object;
+      std::printf("player %d: %d|%d|%d|%d|%d|%d\n", player->id, o.m_FontSize, o.m_Padding, o.m_PlaylistPaddingH,
+                  o.m_PlaylistPaddingV, o.m_ControlSize, o.m_CoverSize);
+   }
+   p.Save(file);
+   return 0;
+}
+
+const CommandRegistrar kBreakpoint{{
+   "breakpoint",
+   "switch a page and its players to a breakpoint",
+   "usage: pagelathe breakpoint [--page N | --player ID] FILE BREAKPOINT\n\n"
+   "Switches the page's design view to BREAKPOINT (a width in px, or -1 for the base width) the\n"
+   "way the host does: every player on the page loads its stored sizes for that breakpoint, or\n"
+   "keeps its current ones when it has none. The page remembers the breakpoint, so later 'set'\n"
+   "and 'tracks' changes record their sizes under it. Prints each player's six sizes\n"
+   "(font|padding|playlist h|playlist v|control|cover).\n",
+   RunBreakpoint,
+}};
+
+} // namespace

@@ -1,0 +1,32 @@
+// pagelathe new: a project with one page holding one player at its defaults.
+#include "host/Command.h"
+#include "host/project/ProjectCommands.h"
+#include "host/project/ProjectFile.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+int RunNew(CommandContext& context)
+{
+   const bool force = TakeFlag(context.args, "--force");
+   const std::string file = project::TakeFileArgument(context.args);
+   if (!context.args.empty())
+      throw UsageError("unexpected argument \"" + context.args[0] + "\"");
+   struct stat st {};
+   if (!force && ::stat(file.c_str(), &st) == 0)
+      throw UsageError(file + " already exists (use --force to replace it)");
+   project::Project::New(context.Module()).Save(file);
+   return 0;
+}
+
+const CommandRegistrar kNew{{
+   "new",
+   "make a project with one page and one player",
+   "usage: pagelathe new [--force] FILE\n\n"
+   "Writes a new project to FILE: one page (index.html, \"Home\") holding one player at its\n"
+   "defaults, with id 1 and identifier \"player1\". An existing FILE is kept unless --force.\n",
+   RunNew,
+}};
+
+} // namespace

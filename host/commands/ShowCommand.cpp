@@ -1,0 +1,187 @@
+// pagelathe show: every setting and every track of each player in a project, for people or,
+// with --json, for scripts.
+#include "host/Command.h"
+#include "host/project/ProjectCommands.h"
+#include "host/project/ProjectFile.h"
+#include "host/project/SettingsFields.h"
+#include "platform/afx/StringFunctions.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+using namespace project;
+
+const char* const kTrackFields[] = {"file", "title", "artist", "image", "album"};
+
+std::string Field(const CString& text, int index)
+{
+   CString field;
+   AfxExtractSubString(field, text, index, L'|');
+   return field.ToUtf8();
+}
+
+std::string Json(const std::string& text)
+{
+   std::string out = "\"";
+   for (unsigned char c : text) {
+      switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+         if (c < 0x20) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", c);
+            out += esc;
+         } else {
+            out += static_cast<char>(c);
+         }
+      }
+   }
+   return out + "\"";
+}
+std::string Json(const CString& text) { return Json(text.ToUtf8()); }
+
+std::string OrDefault(const CString& folder)
+{
+   return folder.IsEmpty() ? "(the host's default)" : folder.ToUtf8();
+}
+
+void PrintPlayerText(const Player& player)
+{
+   const CPagelatheExtension& o = *player.object;
+   std::printf("  player %d \"%s\" at (%d, %d)-(%d, %d)\n", player.id, player.name.ToUtf8().c_str(), player.rect.left,
+               player.rect.top, player.rect.right, player.rect.bottom);
+   for (const SettingField& f : SettingFields())
+      std::printf("    %-24s %s\n", f.name, FormatSetting(o, f).c_str());
+   std::printf("    Tracks (%d):\n", o.m_Tracks.GetSize());
+   for (int i = 0; i < o.m_Tracks.GetSize(); ++i) {
+      const CString& t = o.m_Tracks[i];
+      std::printf("      %d. %s\n", i + 1, Field(t, 0).c_str());
+      for (int k = 1; k < 5; ++k)
+         if (!Field(t, k).empty())
+            std::printf("         %-7s %s\n", kTrackFields[k], Field(t, k).c_str());
+   }
+   std::printf("    Breakpoint sizes (font|padding|playlist h|playlist v|control|cover):\n");
+   CString key, value;
+   for (POSITION pos = o.m_BreakpointData.GetStartPosition(); pos;) {
+      o.m_BreakpointData.GetNextAssoc(pos, key, value);
+      std::printf("      %-6s %s\n", key.ToUtf8().c_str(), value.ToUtf8().c_str());
+   }
+}
+
+std::string PlayerJson(const Player& player)
+{
+   const CPagelatheExtension& o = *player.object;
+   std::string s = "{\"id\":" + std::to_string(player.id) + ",\"name\":" + Json(player.name) + ",\"rect\":[" +
+                   std::to_string(player.rect.left) + "," + std::to_string(player.rect.top) + "," +
+                   std::to_string(player.rect.right) + "," + std::to_string(player.rect.bottom) + "],\"settings\":{";
+   bool first = true;
+   for (const SettingField& f : SettingFields()) {
+      s += (first ? "" : ",") + Json(std::string(f.name)) + ":";
+      first = false;
+      const std::string v = FormatSetting(o, f);
+      s += f.kind == SettingField::Int ? v : Json(v);
+   }
+   s += "},\"tracks\":[";
+   for (int i = 0; i < o.m_Tracks.GetSize(); ++i) {
+      s += i ? ",{" : "{";
+      for (int k = 0; k < 5; ++k)
+         s += (k ? "," : "") + Json(std::string(kTrackFields[k])) + ":" + Json(Field(o.m_Tracks[i], k));
+      s += ",\"text\":" + Json(o.m_Tracks[i]) + "}";
+   }
+   s += "],\"breakpointData\":{";
+   CString key, value;
+   first = true;
+   for (POSITION pos = o.m_BreakpointData.GetStartPosition(); pos;) {
+      o.m_BreakpointData.GetNextAssoc(pos, key, value);
+      s += (first ? "" : ",") + Json(key) + ":" + Json(value);
+      first = false;
+   }
+   return s + "}}";
+}
+
+std::string Ints(const std::vector<int>& values)
+{
+   std::string s;
+   for (std::size_t i = 0; i < values.size(); ++i)
+      s += (i ? ", " : "") + std::to_string(values[i]);
+   return s;
+}
+
+int RunShow(CommandContext& context)
+{
+   const bool json = TakeFlag(context.args, "--json");
+   const std::optional<int> only = TakePlayerOption(context.args);
+   const std::string file = TakeFileArgument(context.args);
+   if (!context.args.empty())
+      throw UsageError("unexpected argument \"" + context.args[0] + "\"");
+   const Project p = Project::Load(context.Module(), file);
+   if (only)
+      p.SelectPlayer(&*only);   // raises when there is no such player
+   auto shown = [&](const Player& player) { return !only || player.id == *only; };
+
+   if (json) {
+      std::string s = "{\"file\":" + Json(file) + ",\"version\":" + std::to_string(p.version) + ",\"site\":{";
+      s += "\"publishFolders\":[";
+      for (int i = 0; i < p.site.publishFolders.GetSize(); ++i)
+         s += (i ? "," : "") + Json(p.site.publishFolders[i]);
+      s += "],\"rootFolder\":" + Json(p.site.rootFolder) + ",\"sharedFolder\":" + Json(p.site.sharedFolder) +
+           ",\"fontLibraryFolder\":" + Json(p.site.fontLibraryFolder) +
+           ",\"fontAwesomeFolder\":" + Json(p.site.fontAwesomeFolder) + "},\"pages\":[";
+      for (std::size_t i = 0; i < p.pages.size(); ++i) {
+         const Page& page = p.pages[i];
+         s += (i ? ",{" : "{") + std::string("\"fileName\":") + Json(page.fileName) + ",\"title\":" + Json(page.title) +
+              ",\"currentBreakpoint\":" + std::to_string(page.currentBreakpoint) + ",\"breakpoints\":[";
+         for (std::size_t b = 0; b < page.breakpoints.size(); ++b)
+            s += (b ? "," : "") + std::to_string(page.breakpoints[b]);
+         s += "],\"players\":[";
+         bool first = true;
+         for (const auto& player : page.players)
+            if (shown(*player)) {
+               s += (first ? "" : ",") + PlayerJson(*player);
+               first = false;
+            }
+         s += "]}";
+      }
+      s += "]}\n";
+      std::fputs(s.c_str(), stdout);
+      return 0;
+   }
+
+   std::printf("%s (project format %u)\n", file.c_str(), static_cast<unsigned>(p.version));
+   std::printf("site\n");
+   std::printf("  publish folders:      %s\n", p.site.publishFolders.IsEmpty() ? "(the host's default)" : "");
+   for (const CString& entry : p.site.publishFolders)
+      std::printf("    %s\n", entry.ToUtf8().c_str());
+   std::printf("  root folder:          %s\n", OrDefault(p.site.rootFolder).c_str());
+   std::printf("  shared folder:        %s\n", OrDefault(p.site.sharedFolder).c_str());
+   std::printf("  icon font library:    %s\n", OrDefault(p.site.fontLibraryFolder).c_str());
+   std::printf("  Font Awesome folder:  %s\n", OrDefault(p.site.fontAwesomeFolder).c_str());
+   for (std::size_t i = 0; i < p.pages.size(); ++i) {
+      const Page& page = p.pages[i];
+      std::printf("page %zu: %s \"%s\", breakpoints [%s], design view on %d\n", i + 1,
+                  page.fileName.ToUtf8().c_str(), page.title.ToUtf8().c_str(), Ints(page.breakpoints).c_str(),
+                  page.currentBreakpoint);
+      for (const auto& player : page.players)
+         if (shown(*player))
+            PrintPlayerText(*player);
+   }
+   return 0;
+}
+
+const CommandRegistrar kShow{{
+   "show",
+   "print every setting and track of a project's players",
+   "usage: pagelathe show [--json] [--player ID] FILE\n\n"
+   "Prints the site settings, the pages, and for each player (or only player ID) every stored\n"
+   "setting by the name 'pagelathe set' takes, every track field and the breakpoint sizes.\n"
+   "--json prints the same as one JSON object for scripts; colours are \"#RRGGBB\".\n",
+   RunShow,
+}};
+
+} // namespace

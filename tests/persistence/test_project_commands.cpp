@@ -1,0 +1,180 @@
+// The project commands, run as a user runs them: new, show, set, tracks, breakpoint, and the
+// refusal of a damaged project.
+#include "support/RunCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace {
+
+std::string ReadAll(const std::string& path)
+{
+   std::ifstream in(path, std::ios::binary);
+   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class ProjectCommands : public testing::Test {
+protected:
+   void SetUp() override
+   {
+      char dir[] = "/tmp/plura-cli-XXXXXX";
+      m_dir = mkdtemp(dir);
+      m_file = m_dir + "/site.plp";
+      ASSERT_EQ(Run("new " + m_file).status, 0);
+   }
+   void TearDown() override { std::system(("rm -rf " + m_dir).c_str()); }
+
+   static CommandResult Run(const std::string& args, bool merge = false)
+   {
+      return RunCommand(std::string(PAGELATHE_EXE) + " " + args, merge);
+   }
+   std::string Show() { return Run("show --json " + m_file).out; }
+
+   std::string m_dir, m_file;
+};
+
+bool Has(const std::string& text, const std::string& part)
+{
+   return text.find(part) != std::string::npos;
+}
+
+TEST_F(ProjectCommands, NewProjectShowsOnePlayerAtItsDefaults)
+{
+   const CommandResult text = Run("show " + m_file);
+   ASSERT_EQ(text.status, 0);
+   EXPECT_TRUE(Has(text.out, "page 1: index.html \"Home\""));
+   EXPECT_TRUE(Has(text.out, "player 1 \"player1\" at (0, 0)-(320, 440)"));
+   EXPECT_TRUE(Has(text.out, "FontName                 Arial\n"));
+   EXPECT_TRUE(Has(text.out, "PrimaryColor             #F9774E\n"));
+   EXPECT_TRUE(Has(text.out, "Tracks (5):"));
+   EXPECT_TRUE(Has(text.out, "title   Many Voices"));
+   EXPECT_TRUE(Has(text.out, "-1     10|24|18|12|40|280"));
+   const std::string json = Show();
+   EXPECT_TRUE(Has(json, "\"FontSize\":10,"));
+   EXPECT_TRUE(Has(json, "\"LabelPlay\":\"Play\""));
+   EXPECT_TRUE(Has(json, "\"breakpointData\":{\"-1\":\"10|24|18|12|40|280\"}"));
+   EXPECT_TRUE(Has(json, "\"title\":\"Many Voices\",\"artist\":\"Zez Udevidavezo\""));
+   // An existing project is not replaced by accident.
+   EXPECT_NE(Run("new " + m_file).status, 0);
+   EXPECT_EQ(Run("new --force " + m_file).status, 0);
+}
+
+TEST_F(ProjectCommands, SetBringsValuesIntoRangeAndRecordsTheBreakpointSizes)
+{
+   const CommandResult r = Run("set " + m_file + " FontSize=12 ControlSize=500 PrimaryColor=#102030 LabelPlay='Go on'");
+   ASSERT_EQ(r.status, 0);
+   EXPECT_TRUE(Has(r.out, "ControlSize=160 (brought into range from 500)"));
+   const std::string json = Show();
+   EXPECT_TRUE(Has(json, "\"FontSize\":12,"));
+   EXPECT_TRUE(Has(json, "\"ControlSize\":160,"));
+   EXPECT_TRUE(Has(json, "\"PrimaryColor\":\"#102030\""));
+   EXPECT_TRUE(Has(json, "\"LabelPlay\":\"Go on\""));
+   EXPECT_TRUE(Has(json, "\"-1\":\"12|24|18|12|160|280\""));
+}
+
+TEST_F(ProjectCommands, PresetsApplyAsOnOkAndAHandPickedColourReturnsToCustom)
+{
+   ASSERT_EQ(Run("set " + m_file + " Preset=9").status, 0);
+   std::string json = Show();
+   EXPECT_TRUE(Has(json, "\"BackgroundColor\":\"#FFFFFF\",\"ControlsColor\":\"#1D1D1F\""));
+   EXPECT_TRUE(Has(json, "\"PrimaryColor\":\"#007AFF\""));
+   EXPECT_TRUE(Has(json, "\"Preset\":9,"));
+   ASSERT_EQ(Run("set " + m_file + " PlaylistTextColor=#ABCDEF").status, 0);
+   json = Show();
+   EXPECT_TRUE(Has(json, "\"PlaylistTextColor\":\"#ABCDEF\""));
+   EXPECT_TRUE(Has(json, "\"PrimaryColor\":\"#007AFF\""));
+   EXPECT_TRUE(Has(json, "\"Preset\":0,"));
+}
+
+TEST_F(ProjectCommands, BadAssignmentsChangeNothing)
+{
+   const std::string before = ReadAll(m_file);
+   const char* const bad[] = {"Nonsense=1", "FontSize=big", "FontSize=12 Layout=x", "PrimaryColor=#12345",
+                              "PrimaryColor=red", "ID=5", "FontSize", "FontSize=99999999999"};
+   for (const char* args : bad) {
+      SCOPED_TRACE(args);
+      const CommandResult r = Run("set " + m_file + " " + args, true);
+      EXPECT_NE(r.status, 0);
+      EXPECT_TRUE(Has(r.out, "pagelathe: ")) << r.out;
+      EXPECT_EQ(ReadAll(m_file), before);
+   }
+   EXPECT_TRUE(Has(Run("set " + m_file + " Nonsense=1", true).out, "unknown setting \"Nonsense\""));
+   EXPECT_TRUE(Has(Run("set " + m_file + " FontSize=big", true).out, "FontSize must be a whole number"));
+}
+
+TEST_F(ProjectCommands, TracksAddRemoveMoveAndList)
+{
+   ASSERT_EQ(Run("tracks " + m_file + " add song.mp3 --title 'My Song' --artist Me --at 1").status, 0);
+   std::string list = Run("tracks " + m_file + " list").out;
+   EXPECT_EQ(list.rfind("1. file: song.mp3\n   title: My Song\n   artist: Me\n", 0), 0u) << list;
+   EXPECT_TRUE(Has(Show(), "\"text\":\"song.mp3|My Song|Me||\""));
+   ASSERT_EQ(Run("tracks " + m_file + " move 1 6").status, 0);
+   list = Run("tracks " + m_file + " list").out;
+   EXPECT_TRUE(Has(list, "6. file: song.mp3"));
+   ASSERT_EQ(Run("tracks " + m_file + " remove 6").status, 0);
+   for (int i = 0; i < 5; ++i)
+      ASSERT_EQ(Run("tracks " + m_file + " remove 1").status, 0);
+   EXPECT_EQ(Run("tracks " + m_file + " list").out, "(no tracks)\n");
+
+   const std::string before = ReadAll(m_file);
+   EXPECT_NE(Run("tracks " + m_file + " remove 1").status, 0);
+   EXPECT_NE(Run("tracks " + m_file + " add 'a|b'").status, 0);
+   EXPECT_NE(Run("tracks " + m_file + " add x.mp3 --title 'a|b'").status, 0);
+   EXPECT_NE(Run("tracks " + m_file + " shuffle").status, 0);
+   EXPECT_EQ(ReadAll(m_file), before);
+}
+
+TEST_F(ProjectCommands, BreakpointSwitchesLikeTheDesignView)
+{
+   const CommandResult r = Run("breakpoint " + m_file + " 768");
+   ASSERT_EQ(r.status, 0);
+   EXPECT_EQ(r.out, "player 1: 10|24|18|12|40|280\n");
+   ASSERT_EQ(Run("set " + m_file + " FontSize=14 CoverSize=120").status, 0);
+   std::string json = Show();
+   EXPECT_TRUE(Has(json, "\"currentBreakpoint\":768,\"breakpoints\":[768]"));
+   EXPECT_TRUE(Has(json, "\"-1\":\"10|24|18|12|40|280\",\"768\":\"14|24|18|12|40|120\""));
+   EXPECT_EQ(Run("breakpoint " + m_file + " -1").out, "player 1: 10|24|18|12|40|280\n");
+   EXPECT_EQ(Run("breakpoint " + m_file + " 768").out, "player 1: 14|24|18|12|40|120\n");
+   EXPECT_NE(Run("breakpoint " + m_file + " wide").status, 0);
+}
+
+TEST_F(ProjectCommands, ADamagedProjectIsRefusedAndLeftAlone)
+{
+   const std::string whole = ReadAll(m_file);
+   // Cuts inside the player's record, inside its section header, and inside the site settings.
+   for (std::size_t cut : {whole.size() - 1, whole.size() - 200, std::size_t{30}, std::size_t{5}}) {
+      SCOPED_TRACE(cut);
+      {
+         std::ofstream(m_file, std::ios::binary | std::ios::trunc) << whole.substr(0, cut);
+      }
+      const std::string damaged = ReadAll(m_file);
+      for (const char* command : {"show ", "set ", "tracks ", "breakpoint "}) {
+         const std::string extra = std::string(command) == "set "          ? " FontSize=3"
+                                   : std::string(command) == "tracks "     ? " list"
+                                   : std::string(command) == "breakpoint " ? " 768"
+                                                                           : "";
+         const CommandResult r = Run(command + m_file + extra, true);
+         EXPECT_EQ(r.status, 1) << command;
+         EXPECT_TRUE(Has(r.out, m_file)) << r.out;
+         EXPECT_EQ(ReadAll(m_file), damaged);
+      }
+   }
+   // A damaged length inside the player's own record ("Arial" claiming 254 characters).
+   std::string bad = whole;
+   const std::size_t arial = bad.find(std::string("\xFF\xFE\xFF\x05" "A\0", 6));
+   ASSERT_NE(arial, std::string::npos);
+   bad[arial + 3] = '\xFE';
+   std::ofstream(m_file, std::ios::binary | std::ios::trunc) << bad;
+   const CommandResult r = Run("set " + m_file + " FontSize=3", true);
+   EXPECT_EQ(r.status, 1);
+   EXPECT_EQ(r.out.rfind("pagelathe: " + m_file + ": page 1, player 1 (id 1): the player's settings end early (", 0),
+             0u)
+      << r.out;
+   EXPECT_EQ(ReadAll(m_file), bad);
+}
+
+} // namespace

@@ -1,0 +1,209 @@
+// A player's saved record: its bytes, the round trip, the clamping on load, and short records.
+#include "PagelatheExtension.h"
+#include "extension/SettingsRanges.h"
+#include "platform/afx/Archive.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+
+Bytes StoreRecord(CPagelatheExtension& p)
+{
+   CMemFile file;
+   CArchive ar(&file, CArchive::store);
+   p.Serialize(ar);
+   ar.Close();
+   return file.TakeData();
+}
+
+void LoadRecord(CPagelatheExtension& p, const Bytes& b)
+{
+   CMemFile file(b.data(), b.size());
+   CArchive ar(&file, CArchive::load);
+   p.Serialize(ar);
+}
+
+Bytes Marked(const wchar_t* text)
+{
+   Bytes b = {0xFF, 0xFE, 0xFF, static_cast<BYTE>(wcslen(text))};
+   for (const wchar_t* c = text; *c; ++c)
+      b.insert(b.end(), {static_cast<BYTE>(*c), 0x00});
+   return b;
+}
+
+TEST(Serialize, RecordStartsWithVersionIdAndFontName)
+{
+   CPagelatheExtension p;
+   p.m_ID = 7;
+   const Bytes b = StoreRecord(p);
+   Bytes head = {0x64, 0x00, 0x00, 0x00, 0x07, 0x00, 0x00, 0x00};
+   const Bytes arial = Marked(L"Arial");
+   head.insert(head.end(), arial.begin(), arial.end());
+   head.insert(head.end(), {0x0A, 0x00, 0x00, 0x00});            // font size 10
+   head.insert(head.end(), {0xFF, 0xFF, 0xFF, 0x00});            // background #FFFFFF
+   ASSERT_GE(b.size(), head.size());
+   EXPECT_EQ(Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(head.size())), head);
+   // The record ends with the map: one pair, "-1" -> "10|24|18|12|40|280".
+   Bytes tail = {0x01, 0x00};
+   const Bytes key = Marked(L"-1"), value = Marked(L"10|24|18|12|40|280");
+   tail.insert(tail.end(), key.begin(), key.end());
+   tail.insert(tail.end(), value.begin(), value.end());
+   EXPECT_EQ(Bytes(b.end() - static_cast<std::ptrdiff_t>(tail.size()), b.end()), tail);
+}
+
+TEST(Serialize, StoringChangesNothingAndLoadingReproducesTheRecord)
+{
+   CPagelatheExtension a;
+   a.m_ID = 3;
+   a.m_FontName = L"Liberation Sans";
+   a.m_PrimaryColor = 0x123456;
+   a.m_DisplayMode = 2;
+   a.m_LabelVolume = L"Lautst\u00E4rke";
+   a.m_BreakpointData.SetAt(L"768", L"12|20|10|8|32|200");
+   const Bytes first = StoreRecord(a);
+   EXPECT_EQ(StoreRecord(a), first);
+
+   CPagelatheExtension b;
+   LoadRecord(b, first);
+   EXPECT_EQ(StoreRecord(b), first);
+   EXPECT_EQ(b.m_Tracks.GetSize(), 5);   // replaced, not appended to the defaults
+   EXPECT_EQ(b.m_Tracks[0], a.m_Tracks[0]);
+   EXPECT_EQ(b.m_FontName, L"Liberation Sans");
+   EXPECT_EQ(b.GetDisplayMode(), 2);
+   EXPECT_EQ(b.m_BreakpointData.GetCount(), 2);
+   EXPECT_EQ(b.m_CurrentBreakpoint, -1);
+}
+
+TEST(Serialize, LoadingClampsTheRangedSettings)
+{
+   using P = CPagelatheExtension;
+   const struct {
+      int P::*field;
+      int stored;
+      int loaded;
+   } cases[] = {
+      {&P::m_ControlSize, 500, 160},     {&P::m_ControlSize, 3, 16},        {&P::m_CoverSize, 10, 80},
+      {&P::m_CoverSize, 5000, 5000},     {&P::m_Layout, 7, 1},              {&P::m_Layout, -1, 0},
+      {&P::m_Preset, -3, 0},             {&P::m_Preset, 12, 11},            {&P::m_ShadowOffsetY, -400, -255},
+      {&P::m_ShadowOffsetX, 256, 255},   {&P::m_ShadowBlur, -1, 0},         {&P::m_ShadowAlpha, 999, 255},
+      {&P::m_PlaylistOpacity, 300, 255}, {&P::m_Spacing, 100, 99},          {&P::m_Padding, -5, 0},
+      {&P::m_PlaylistPaddingH, 150, 99}, {&P::m_PlaylistPaddingV, -1, 0},   {&P::m_ThumbSize, 2, 4},
+      {&P::m_ThumbSize, 60, 48},         {&P::m_Breakpoint, 100, 320},      {&P::m_Breakpoint, 4000, 2000},
+      {&P::m_BorderWidth, -2, 0},        {&P::m_BorderRadius, INT_MIN, 0},  {&P::m_CoverRadius, -1, 0},
+      {&P::m_ControlRadius, INT_MAX, INT_MAX},
+   };
+   for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << "stored " << c.stored);
+      CPagelatheExtension a;
+      a.*c.field = c.stored;
+      CPagelatheExtension b;
+      LoadRecord(b, StoreRecord(a));
+      EXPECT_EQ(b.*c.field, c.loaded);
+   }
+   // Never clamped: the font size, the display mode, the colours.
+   CPagelatheExtension a;
+   a.m_FontSize = 500;
+   a.m_DisplayMode = -9;
+   a.m_PrimaryColor = 0xFF123456;
+   CPagelatheExtension b;
+   LoadRecord(b, StoreRecord(a));
+   EXPECT_EQ(b.m_FontSize, 500);
+   EXPECT_EQ(b.m_DisplayMode, -9);
+   EXPECT_EQ(b.m_PrimaryColor, 0xFF123456u);
+}
+
+TEST(Serialize, AnyVersionIsReadAsTheOneLayout)
+{
+   CPagelatheExtension a;
+   a.m_FontSize = 21;
+   Bytes b = StoreRecord(a);
+   b[0] = 0x65;
+   CPagelatheExtension c;
+   LoadRecord(c, b);
+   EXPECT_EQ(c.m_FontSize, 21);
+}
+
+TEST(Serialize, ARecordCutAtEveryOffsetEndsInEndOfFile)
+{
+   CPagelatheExtension a;
+   a.m_Tracks.Add(CString(L'x', 300));
+   a.m_BreakpointData.SetAt(L"768", L"12|20|10|8|32|200");
+   const Bytes whole = StoreRecord(a);
+   for (std::size_t n = 0; n < whole.size(); ++n) {
+      CPagelatheExtension b;
+      try {
+         LoadRecord(b, Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n)));
+         ADD_FAILURE() << "a record of " << n << " bytes loaded";
+      } catch (const CArchiveException& e) {
+         ASSERT_EQ(e.m_cause, CArchiveException::endOfFile) << n;
+      }
+   }
+}
+
+TEST(Serialize, AnEarlyEndKeepsWhatWasReadUnclampedAndTheRestAtDefaults)
+{
+   CPagelatheExtension a;
+   a.m_FontName = L"Verdana";
+   a.m_ControlSize = 500;   // value 14 of the record
+   a.m_ControlRadius = 3;   // value 15
+   a.m_Tracks.RemoveAll();
+   const Bytes whole = StoreRecord(a);
+   // Version, id, "Verdana" (3 + 1 + 14), then eleven 4-byte values up to and including the control size.
+   const std::size_t cut = 4 + 4 + 18 + 11 * 4;
+   CPagelatheExtension b;
+   EXPECT_THROW(LoadRecord(b, Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut))),
+                CArchiveException);
+   EXPECT_EQ(b.m_FontName, L"Verdana");
+   EXPECT_EQ(b.m_ControlSize, 500);   // no clamping happened
+   EXPECT_EQ(b.m_ControlRadius, 20);  // default
+   EXPECT_EQ(b.m_Tracks.GetSize(), 5);
+}
+
+TEST(Serialize, ALongTrackListUsesTheMarkedCount)
+{
+   CPagelatheExtension a;
+   a.m_Tracks.RemoveAll();
+   for (int i = 0; i < 0x10000; ++i)
+      a.m_Tracks.Add(L"");
+   const Bytes b = StoreRecord(a);
+   CPagelatheExtension c;
+   LoadRecord(c, b);
+   EXPECT_EQ(c.m_Tracks.GetSize(), 0x10000);
+   // Its count is FF FF and the 32-bit 0x10000, followed by the first (empty) entry.
+   const Bytes count = {0xFF, 0xFF, 0x00, 0x00, 0x01, 0x00, 0xFF, 0xFE, 0xFF, 0x00};
+   EXPECT_NE(std::search(b.begin(), b.end(), count.begin(), count.end()), b.end());
+}
+
+TEST(SettingsRanges, ClampingTableBounds)
+{
+   using P = CPagelatheExtension;
+   const struct {
+      int P::*field;
+      int low, high;
+   } expected[] = {
+      {&P::m_PlaylistOpacity, 0, 255}, {&P::m_Spacing, 0, 99},         {&P::m_ThumbSize, 4, 48},
+      {&P::m_BorderWidth, 0, INT_MAX}, {&P::m_BorderRadius, 0, INT_MAX}, {&P::m_CoverSize, 80, INT_MAX},
+      {&P::m_CoverRadius, 0, INT_MAX}, {&P::m_ControlSize, 16, 160},   {&P::m_ControlRadius, 0, INT_MAX},
+      {&P::m_Padding, 0, 99},          {&P::m_PlaylistPaddingH, 0, 99}, {&P::m_PlaylistPaddingV, 0, 99},
+      {&P::m_ShadowOffsetX, -255, 255}, {&P::m_ShadowOffsetY, -255, 255}, {&P::m_ShadowBlur, 0, 255},
+      {&P::m_ShadowAlpha, 0, 255},     {&P::m_Layout, 0, 1},           {&P::m_Preset, 0, 11},
+      {&P::m_Breakpoint, 320, 2000},
+   };
+   ASSERT_EQ(SettingRanges().size(), std::size(expected));
+   for (const auto& e : expected) {
+      CPagelatheExtension p;
+      p.*e.field = INT_MIN;
+      ClampSettings(p);
+      EXPECT_EQ(p.*e.field, e.low);
+      p.*e.field = INT_MAX;
+      ClampSettings(p);
+      EXPECT_EQ(p.*e.field, e.high);
+   }
+}
+
+} // namespace
