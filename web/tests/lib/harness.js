@@ -109,16 +109,6 @@ function pagelathe(args) {
    return execFileSync(pagelathePath(), args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
 }
 
-// True once the host can publish; until then the specs use hand-made pages.
-function canPublish() {
-   try {
-      pagelathe(['publish', '--help']);
-      return true;
-   } catch (e) {
-      return false;
-   }
-}
-
 function tempFolder(prefix) {
    return fs.mkdtempSync(path.join(os.tmpdir(), 'plura-' + prefix + '-'));
 }
@@ -130,4 +120,4 @@ function publish(project) {
    return out;
 }
 
-module.exports = { startSession, pagelathe, pagelathePath, canPublish, publish, tempFolder };
+module.exports = { startSession, pagelathe, pagelathePath, publish, tempFolder };

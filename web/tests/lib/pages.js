@@ -3,8 +3,7 @@
 // produce. `look` gathers in one call everything a listener would notice about one player.
 'use strict';
 
-const path = require('path');
-const { pagelathe, canPublish, publish, tempFolder } = require('./harness');
+const { pagelathe, publish, tempFolder } = require('./harness');
 const { writeFixture } = require('./fixture');
 
 const DEFAULT_TITLES = ['Many Voices', 'Parallel Lines', 'Layered Light', 'Mixed Signals', 'Infinite Channels'];
@@ -39,12 +38,9 @@ function fixtureSite(players, options) {
    return folder;
 }
 
-// The published default page, or (only while the host cannot publish) its hand-made twin.
+// The published default page: one player at its defaults, playing the demo media.
 function defaultSite() {
-   if (canPublish()) {
-      return { folder: publish(), page: 'index.html', published: true };
-   }
-   return { folder: fixtureSite([{ id: 'player1', tracks: defaultTracks() }]), page: 'index.html', published: false };
+   return { folder: publish(), page: 'index.html' };
 }
 
 // Everything one player shows, read in the page.
