@@ -811,13 +811,20 @@ BOOL LineTo(HDC handle, int x, int y)
    gdi::Canvas canvas(dc);
    if (!canvas)
       return TRUE;
-   // GDI leaves the end point out; for straight lines that is exact, diagonals end one short.
-   const int sx = (x > from.x) - (x < from.x);
-   const int sy = (y > from.y) - (y < from.y);
-   QPen qpen(gdi::ToQColor(pen->color), pen->width > 1 ? pen->width : 0);
-   qpen.setCapStyle(Qt::FlatCap);
-   canvas->setPen(qpen);
-   canvas->drawLine(QPoint(from.x, from.y), QPoint(x - sx, y - sy));
+   // GDI leaves the end point out. Straight lines are filled as bands (exact); Qt's aliased
+   // diagonals leave their last pixel out already.
+   const QColor color = gdi::ToQColor(pen->color);
+   const int w = std::max(pen->width, 1);
+   if (from.y == y) {
+      canvas->fillRect(QRect(x < from.x ? x + 1 : from.x, y - (w - 1) / 2, std::abs(x - from.x), w), color);
+   } else if (from.x == x) {
+      canvas->fillRect(QRect(x - (w - 1) / 2, y < from.y ? y + 1 : from.y, w, std::abs(y - from.y)), color);
+   } else {
+      QPen qpen(color, w > 1 ? w : 0);
+      qpen.setCapStyle(Qt::FlatCap);
+      canvas->setPen(qpen);
+      canvas->drawLine(QPoint(from.x, from.y), QPoint(x, y));
+   }
    return TRUE;
 }
 

@@ -1,0 +1,25 @@
+// The test main of the drawing and preview tests: fonts need a running QGuiApplication (the
+// offscreen platform comes from CTest's environment), and the preview needs the module's
+// resources attached, as the load hook does.
+#include "extension/ModuleStartup.h"
+
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ModuleEnvironment : public testing::Environment {
+public:
+   void SetUp() override { ASSERT_TRUE(PluraModuleAttach()); }
+   void TearDown() override { PluraModuleDetach(); }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+   QGuiApplication app(argc, argv);
+   testing::InitGoogleTest(&argc, argv);
+   testing::AddGlobalTestEnvironment(new ModuleEnvironment);
+   return RUN_ALL_TESTS();
+}
