@@ -241,15 +241,26 @@ CArchive& CArchive::operator<<(const CString& text)
    } else {
       *this << static_cast<BYTE>(0xFF) << static_cast<WORD>(0xFFFF) << units;
    }
-   for (wchar_t ch : s) {
-      const std::uint32_t c = Representable(ch);
-      if (c > 0xFFFF) {
-         BYTE* p = Reserve(4);
-         StoreLittleEndian(p, static_cast<WORD>(0xD800 + ((c - 0x10000) >> 10)));
-         StoreLittleEndian(p + 2, static_cast<WORD>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-      } else {
-         StoreLittleEndian(Reserve(2), static_cast<WORD>(c));
+   // In runs that fit the buffer, so that a long text costs one check per run, not per unit.
+   const std::size_t runChars = m_buffer.size() / 4;
+   for (std::size_t at = 0; at < s.size(); at += runChars) {
+      const std::size_t n = std::min(runChars, s.size() - at);
+      if (m_buffer.size() - m_cur < n * 4)
+         Flush();
+      BYTE* p = m_buffer.data() + m_cur;
+      for (std::size_t i = at; i < at + n; ++i) {
+         const std::uint32_t c = Representable(s[i]);
+         if (c > 0xFFFF) {
+            StoreLittleEndian(p, static_cast<WORD>(0xD800 + ((c - 0x10000) >> 10)));
+            StoreLittleEndian(p + 2, static_cast<WORD>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+            p += 4;
+         } else {
+            p[0] = static_cast<BYTE>(c);
+            p[1] = static_cast<BYTE>(c >> 8);
+            p += 2;
+         }
       }
+      m_cur = static_cast<std::size_t>(p - m_buffer.data());
    }
    return *this;
 }
@@ -303,22 +314,30 @@ void CArchive::ReadUtf16(CString& text, DWORD units)
       const UINT n = std::min<DWORD>(units, chunkUnits);
       const BYTE* p = Take(n * 2);
       units -= n;
+      const std::size_t base = out.size();
+      out.resize(base + n + (pending ? 1 : 0));
+      wchar_t* dst = out.data() + base;
       for (UINT i = 0; i < n; ++i, p += 2) {
-         const std::uint32_t u = LoadLittleEndian<WORD>(p);
+         const std::uint32_t u = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8;
+         if (!pending && (u < 0xD800 || u > 0xDFFF)) {
+            *dst++ = static_cast<wchar_t>(u);
+            continue;
+         }
          if (pending) {
             if (IsLowSurrogate(u)) {
-               out += static_cast<wchar_t>(0x10000 + ((pending - 0xD800) << 10) + (u - 0xDC00));
+               *dst++ = static_cast<wchar_t>(0x10000 + ((pending - 0xD800) << 10) + (u - 0xDC00));
                pending = 0;
                continue;
             }
-            out += static_cast<wchar_t>(pending);
+            *dst++ = static_cast<wchar_t>(pending);
             pending = 0;
          }
          if (IsHighSurrogate(u))
             pending = u;
          else
-            out += static_cast<wchar_t>(u);
+            *dst++ = static_cast<wchar_t>(u);
       }
+      out.resize(static_cast<std::size_t>(dst - out.data()));
    }
    if (pending)
       out += static_cast<wchar_t>(pending);
@@ -347,11 +366,9 @@ void SerializeStringArray(CArchive& archive, CStringArray& list)
    }
    DWORD count = archive.ReadCount();
    CStringArray read;
-   CString entry;
-   while (count-- > 0) {
-      archive >> entry;
-      read.Add(entry);
-   }
+   // Each entry is read in place: no copy per string.
+   while (count-- > 0)
+      archive >> read.ElementAt(read.Add(CString()));
    list = std::move(read);
 }
 
