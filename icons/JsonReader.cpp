@@ -3,9 +3,8 @@
 // Sections: node and document; tokenizer; tree builder; entity decoding.
 #include "icons/JsonReader.h"
 
-#include <cwctype>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
+#include <string>
 
 // ---- Node and document --------------------------------------------------------------------
 
@@ -61,12 +60,18 @@ int CJsonDocument::LoadFile(const wchar_t* path)
 {
    if (!path)
       return JsonInvalid;
-   std::ifstream file(CString(path).ToUtf8(), std::ios::binary);
+   std::FILE* file = std::fopen(CString(path).ToUtf8().c_str(), "rb");
    if (!file)
       return JsonInvalid;
-   std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-   if (file.bad())
-      return JsonInvalid;   // a folder opens but cannot be read
+   std::string bytes;
+   char buffer[65536];
+   std::size_t n;
+   while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+      bytes.append(buffer, n);
+   const bool failed = std::ferror(file) != 0;   // a folder opens but cannot be read
+   std::fclose(file);
+   if (failed)
+      return JsonInvalid;
    // The conversion takes the buffer up to its first zero byte.
    const std::size_t end = bytes.find('\0');
    if (end != std::string::npos)
