@@ -4,6 +4,7 @@
 // capture and focus; message boxes.
 #include "Window_p.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -378,9 +379,9 @@ BOOL GetClientRect(HWND window, RECT* rect)
       return FALSE;
    Window* w = Lookup(window);
    QSize size = widget->size();
-   if (w->kind == Kind::List)   // the list's client area is its viewport
-      if (auto* area = widget->findChild<QWidget*>(QStringLiteral("qt_scrollarea_viewport")))
-         size = area->size();
+   if (w->kind == Kind::List)   // the list's client area is inside its frame
+      if (auto* area = qobject_cast<QAbstractScrollArea*>(widget))
+         size = area->maximumViewportSize();
    *rect = {0, 0, size.width(), size.height()};
    return TRUE;
 }
