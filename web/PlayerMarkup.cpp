@@ -3,11 +3,14 @@
 // its cost grows with the track list and nothing else.
 #include "PagelatheExtension.h"
 #include "platform/afx/StringFunctions.h"
+#include "web/FolderTable.h"
 #include "web/Formatting.h"
 #include "web/HtmlEscape.h"
 #include "web/PathRules.h"
 
 #include <string>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -68,6 +71,23 @@ std::wstring_view NextField(std::wstring_view& text)
    return field;
 }
 
+// A markup text of hundreds of megabytes is fresh memory the kernel hands out page by page;
+// asking for large pages up front makes its first touch cost a few faults instead of tens of
+// thousands, so long playlists cost in proportion to their length.
+void AdviseLargeBuffer(std::wstring& buffer)
+{
+   constexpr std::size_t kLarge = std::size_t(8) << 20;
+   const std::size_t bytes = buffer.capacity() * sizeof(wchar_t);
+   if (bytes < kLarge)
+      return;
+   const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+   const auto start = reinterpret_cast<std::uintptr_t>(buffer.data());
+   const std::uintptr_t first = (start + page - 1) / page * page;
+   const std::uintptr_t last = (start + bytes) / page * page;
+   if (last > first)
+      ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
 } // namespace
 
 CString CPagelatheExtension::GetHtml(const wchar_t*)
@@ -82,6 +102,7 @@ CString CPagelatheExtension::GetHtml(const wchar_t*)
    for (const CString& track : m_Tracks)
       trackChars += track.str().size();
    out.reserve(8192 + 2 * trackChars + 400 * static_cast<std::size_t>(m_Tracks.GetSize()));
+   AdviseLargeBuffer(out);
    MarkupWriter w(out);
 
    w.Line(0, L"<div").Attr(L"id", L"$ID$").Attr(L"class", m_Layout == 1 ? L"plura-music-player plura-compact" : L"plura-music-player")
@@ -123,16 +144,19 @@ CString CPagelatheExtension::GetHtml(const wchar_t*)
       w.Line(9, L"<div class=\"plura-empty\">").Text(l.noTracks.str()).Text(L"</div>").End();
 
    const CString shared = GetSharedFolder();
+   const SubFolderTable folders(m_PublishFolders);
    // A local file's URL: shared folder, the extension's sub-folder and "/", the file name.
    auto fileUrl = [&](std::wstring_view field) {
-      const CString path(field);
+      CString path(field);
       if (IsUrl(path))
          return path;
-      CString url = shared;
-      const CString subFolder = GetPublishSubFolder(path);
-      if (!subFolder.IsEmpty())
-         url += subFolder + L'/';
-      return url + ExtractFileName(path);
+      std::wstring url = shared.str();
+      const std::wstring_view subFolder = folders.Find(field);
+      if (!subFolder.empty())
+         url.append(subFolder).append(1, L'/');
+      const std::size_t sep = field.find_last_of(L"\\/");
+      url.append(sep == std::wstring_view::npos ? field : field.substr(sep + 1));
+      return CString(std::move(url));
    };
 
    for (int i = 0; i < m_Tracks.GetSize(); ++i) {

@@ -13,11 +13,19 @@ constexpr int kCoverField = 3;
 
 } // namespace
 
+// Only the ASCII letters fold to "h", "t", "p" and "s", so comparing ASCII-folded characters
+// finds exactly what a search of the lower-cased text finds, without making that copy.
 bool IsUrl(const CString& text)
 {
-   CString lower(text);
-   lower.MakeLower();
-   return lower.Find(L"http:") >= 0 || lower.Find(L"https:") >= 0;
+   const std::wstring& t = text.str();
+   auto fold = [](wchar_t ch) { return ch >= L'A' && ch <= L'Z' ? static_cast<wchar_t>(ch + 32) : ch; };
+   for (std::size_t i = 0; i + 5 <= t.size(); ++i) {
+      if (fold(t[i]) != L'h' || fold(t[i + 1]) != L't' || fold(t[i + 2]) != L't' || fold(t[i + 3]) != L'p')
+         continue;
+      if (t[i + 4] == L':' || (i + 6 <= t.size() && fold(t[i + 4]) == L's' && t[i + 5] == L':'))
+         return true;
+   }
+   return false;
 }
 
 CString ExtractFileName(const CString& path)

@@ -1,6 +1,7 @@
 // The folder lookup by extension, the path rules and the asset list.
 #include "PagelatheExtension.h"
 #include "publish/TempFolder.h"
+#include "web/FolderTable.h"
 #include "web/HtmlEscape.h"
 #include "web/PathRules.h"
 
@@ -33,11 +34,20 @@ TEST(PublishFolders, SubFolderByExtension)
       {{L"mp3|media|extra"}, L"Song.mp3", L"media"},         // only the text up to a second bar
       {{L"mp3"}, L"Song.mp3", L""},                          // a key with no sub-folder
       {{L"css|Styles", L"js|scripts"}, L"x.css", L"styles"},
+      {{L"|root", L"mp3|media"}, L"Song.", L"root"},            // "." alone: an empty extension
+      {{L"mp3|media"}, L"C:Song.mp3", L"media"},
+      {{L"mp3|media"}, L"C:\\", L""},
+      {{L"mp3|media"}, L"", L""},
    };
    for (const Case& c : cases) {
       CPagelatheExtension o;
       SetFolders(o, c.map);
       EXPECT_EQ(o.GetPublishSubFolder(c.path), c.expected) << CString(c.path).ToUtf8();
+      // The markup's prepared table gives the same answers.
+      CStringArray copy;
+      for (const wchar_t* e : c.map)
+         copy.Add(e);
+      EXPECT_EQ(CString(std::wstring(SubFolderTable(copy).Find(c.path))), c.expected) << CString(c.path).ToUtf8();
    }
 }
 
