@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QTimer>
+
+#include <cstdlib>
 
 namespace {
 // QApplication keeps references to argc and argv for its whole life.
@@ -18,6 +21,10 @@ BOOL StartWindowApplication(int& argc, char** argv)
       return TRUE;
    (void)argc;
    (void)argv;
+   // Qt ends the process when it finds no display, so look before starting it.
+   const char* platform = std::getenv("QT_QPA_PLATFORM");
+   if ((!platform || !*platform) && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+      return FALSE;
    static QApplication* app = new QApplication(g_argc, g_argv);
    return app != nullptr;
 }
@@ -44,3 +51,20 @@ BOOL SaveWindowImage(HWND window, const char* pngPath)
 }
 
 void PumpWindowEvents() { QApplication::processEvents(); }
+
+void AnswerNextDialog(int buttonId)
+{
+   // Polls from the event loop that the modal dialog runs, until that dialog is there.
+   auto* timer = new QTimer;
+   timer->setInterval(10);
+   QObject::connect(timer, &QTimer::timeout, timer, [timer, buttonId] {
+      QWidget* modal = QApplication::activeModalWidget();
+      wnd::Window* w = modal ? wnd::RecordOf(modal) : nullptr;
+      if (!w || w->widget != modal)
+         return;
+      timer->stop();
+      timer->deleteLater();
+      SendMessageW(wnd::HandleOf(w), WM_COMMAND, MAKEWPARAM(WORD(buttonId), 0), 0);
+   });
+   timer->start();
+}

@@ -14,5 +14,8 @@ PLURA_WND_API HWND CreateHostWindow(const wchar_t* title, BOOL show);
 // The offscreen rendering of a window and its children, as a PNG file. Tests and
 // screenshots only; FALSE when the window does not exist or the file cannot be written.
 PLURA_WND_API BOOL SaveWindowImage(HWND window, const char* pngPath);
+// Presses the button with this id (IDOK, IDCANCEL) of the next modal dialog or sheet as soon
+// as it is up: for scripted runs of the host, which have no one to click.
+PLURA_WND_API void AnswerNextDialog(int buttonId);
 // Lets queued events (painting, layout) run.
 PLURA_WND_API void PumpWindowEvents();
