@@ -4,9 +4,173 @@
 #include "icons/GlyphSvg.h"
 #include "tests/icons/IconTestSupport.h"
 
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <gtest/gtest.h>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_BBOX_H
+#include FT_OUTLINE_H
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <regex>
+
 namespace {
+
+CString Glyph(unsigned code) { return CString(static_cast<wchar_t>(code)); }
+
+// ---- Reading path text back ---------------------------------------------------------------
+
+struct ParsedPath {
+   QPainterPath path;
+   std::vector<QPointF> points;   // every point written, control points included
+   bool ok = true;
+};
+
+// Reads the commands this module writes: M x y, L x y, C x y, x y, x y and Z.
+ParsedPath ParsePathText(const std::string& text)
+{
+   ParsedPath out;
+   out.path.setFillRule(Qt::WindingFill);
+   std::size_t i = 0;
+   auto number = [&](double& v) {
+      while (i < text.size() && (text[i] == ' ' || text[i] == ','))
+         ++i;
+      std::size_t used = 0;
+      try {
+         v = std::stod(text.substr(i, 24), &used);
+      } catch (...) {
+         return false;
+      }
+      i += used;
+      return true;
+   };
+   auto point = [&](QPointF& p) {
+      double x, y;
+      if (!number(x) || !number(y))
+         return false;
+      p = {x, y};
+      out.points.push_back(p);
+      return true;
+   };
+   while (i < text.size()) {
+      const char c = text[i++];
+      QPointF a, b, d;
+      if (c == ' ') {
+         continue;
+      } else if (c == 'M' && point(a)) {
+         out.path.moveTo(a);
+      } else if (c == 'L' && point(a)) {
+         out.path.lineTo(a);
+      } else if (c == 'C' && point(a) && point(b) && point(d)) {
+         out.path.cubicTo(a, b, d);
+      } else if (c == 'Z') {
+         out.path.closeSubpath();
+      } else {
+         out.ok = false;
+         return out;
+      }
+   }
+   return out;
+}
+
+// ---- The outline proof --------------------------------------------------------------------
+
+constexpr int kRaster = 64;   // pixels for the 1024 box
+
+// The path text filled at 64 x 64, one byte per pixel: 1 where at least half covered.
+std::vector<std::uint8_t> RasterisePathText(const ParsedPath& parsed)
+{
+   QImage image(kRaster, kRaster, QImage::Format_Grayscale8);
+   image.fill(0);
+   {
+      QPainter painter(&image);
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.scale(kRaster / 1024.0, kRaster / 1024.0);
+      painter.fillPath(parsed.path, Qt::white);
+   }
+   std::vector<std::uint8_t> filled(kRaster * kRaster);
+   for (int y = 0; y < kRaster; ++y)
+      for (int x = 0; x < kRaster; ++x)
+         filled[y * kRaster + x] = qGray(image.pixel(x, y)) >= 128;
+   return filled;
+}
+
+// The true extent of the path's curves (not of their control points), by sampling them.
+QRectF CurveExtent(const ParsedPath& parsed)
+{
+   double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+   for (int e = 0; e < parsed.path.elementCount(); ++e) {
+      const QPainterPath::Element el = parsed.path.elementAt(e);
+      if (el.type == QPainterPath::CurveToElement) {
+         const QPointF p0 = parsed.path.elementAt(e - 1), c1 = el, c2 = parsed.path.elementAt(e + 1), p3 = parsed.path.elementAt(e + 2);
+         for (int k = 0; k <= 256; ++k) {
+            const double t = k / 256.0, u = 1 - t;
+            const QPointF p = u * u * u * p0 + 3 * u * u * t * c1 + 3 * u * t * t * c2 + t * t * t * p3;
+            minX = std::min(minX, p.x()), maxX = std::max(maxX, p.x()), minY = std::min(minY, p.y()), maxY = std::max(maxY, p.y());
+         }
+         e += 2;
+      } else {
+         minX = std::min(minX, el.x), maxX = std::max(maxX, el.x), minY = std::min(minY, el.y), maxY = std::max(maxY, el.y);
+      }
+   }
+   return QRectF(QPointF(minX, minY), QPointF(maxX, maxY));
+}
+
+// FreeType's own rendering of the glyph at the same scale (1024 units per em over 64 pixels),
+// its true extent placed where the path's true extent lies.
+std::vector<std::uint8_t> RasteriseWithFreeType(const char* fontFile, unsigned code, const QRectF& extent)
+{
+   std::vector<std::uint8_t> filled(kRaster * kRaster, 0);
+   FT_Library library;
+   if (FT_Init_FreeType(&library) != 0)
+      return filled;
+   FT_Face face;
+   if (FT_New_Face(library, fontFile, 0, &face) == 0) {
+      if (FT_Load_Char(face, code, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0) {
+         FT_Outline& outline = face->glyph->outline;
+         FT_BBox box;
+         FT_Outline_Get_BBox(&outline, &box);
+         // Box units to 26.6 pixels, y up from the raster's bottom edge.
+         const double s = 1024.0 / face->units_per_EM;
+         const double pixel = 64.0 * kRaster / 1024.0;
+         const double tx = extent.left() - s * box.xMin;
+         const double ty = extent.top() + s * box.yMax;
+         FT_Matrix matrix{static_cast<FT_Fixed>(std::lround(s * pixel * 65536)), 0, 0,
+                          static_cast<FT_Fixed>(std::lround(s * pixel * 65536))};
+         FT_Outline_Transform(&outline, &matrix);
+         FT_Outline_Translate(&outline, std::lround(tx * pixel), std::lround((1024.0 - ty) * pixel));
+         std::vector<unsigned char> gray(kRaster * kRaster, 0);
+         FT_Bitmap bitmap{};
+         bitmap.rows = kRaster;
+         bitmap.width = kRaster;
+         bitmap.pitch = kRaster;
+         bitmap.buffer = gray.data();
+         bitmap.num_grays = 256;
+         bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
+         FT_Outline_Get_Bitmap(library, &outline, &bitmap);
+         for (int i = 0; i < kRaster * kRaster; ++i)
+            filled[i] = gray[i] >= 128;
+      }
+      FT_Done_Face(face);
+   }
+   FT_Done_FreeType(library);
+   return filled;
+}
+
+double IntersectionOverUnion(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b)
+{
+   int both = 0, either = 0;
+   for (std::size_t i = 0; i < a.size(); ++i) {
+      both += a[i] && b[i];
+      either += a[i] || b[i];
+   }
+   return either ? static_cast<double>(both) / either : 0.0;
+}
 
 CPagelatheExtension& FontAwesomePlayer()
 {
@@ -27,6 +191,193 @@ TEST(GlyphSvg, ElementText)
    EXPECT_EQ(p.GetIconSVGElement(L"play", L"plura-play-icon"),
              head + L" class=\"plura-play-icon\"><path d=\"" + path + L"\"/></svg>");
    EXPECT_EQ(p.GetIconSVGElement(L"cog", L"x"), head + L" class=\"x\"><path d=\"\"/></svg>");
+}
+
+} // namespace
+
+namespace {
+
+TEST(GlyphSvg, OutlinesMatchFreeTypesRenderingOfThePlayerIcons)
+{
+   CPagelatheExtension& p = FontAwesomePlayer();
+   struct Icon {
+      const wchar_t* name;
+      unsigned code;
+   } icons[] = {{L"repeat", 0xF01E}, {L"step-backward", 0xF048}, {L"play", 0xF04B}, {L"pause", 0xF04C},
+                {L"step-forward", 0xF051}, {L"random", 0xF074}, {L"volume-up", 0xF028}};
+   for (const Icon& icon : icons) {
+      SCOPED_TRACE(CString(icon.name).ToUtf8());
+      const std::string text = p.GetIconSVG(icon.name).ToUtf8();
+      const ParsedPath parsed = ParsePathText(text);
+      ASSERT_TRUE(parsed.ok) << text;
+      const auto ours = RasterisePathText(parsed);
+      const auto theirs = RasteriseWithFreeType(kFontAwesomeFile, icon.code, CurveExtent(parsed));
+      const int filled = static_cast<int>(std::count(theirs.begin(), theirs.end(), 1));
+      EXPECT_GT(filled, 300);
+      const double iou = IntersectionOverUnion(ours, theirs);
+      EXPECT_GE(iou, 0.97);
+      std::printf("%-14s IoU %.4f over %d pixels\n", CString(icon.name).ToUtf8().c_str(), iou, filled);
+   }
+}
+
+// A mirrored outline must fail the proof, or the proof proves nothing.
+TEST(GlyphSvg, TheOutlineProofNoticesAFlippedGlyph)
+{
+   CPagelatheExtension& p = FontAwesomePlayer();
+   const ParsedPath parsed = ParsePathText(p.GetIconSVG(L"volume-up").ToUtf8());
+   QPainterPath flipped = QTransform(-1, 0, 0, 1, 1024, 0).map(parsed.path);
+   ParsedPath mirrored;
+   mirrored.path = flipped;
+   const auto theirs = RasteriseWithFreeType(kFontAwesomeFile, 0xF028, CurveExtent(parsed));
+   EXPECT_LT(IntersectionOverUnion(RasterisePathText(mirrored), theirs), 0.8);
+}
+
+TEST(GlyphSvg, PathTextKeepsToItsShapeRules)
+{
+   CPagelatheExtension& p = FontAwesomePlayer();
+   for (const wchar_t* name : {L"play", L"pause", L"repeat", L"random", L"volume-up", L"step-forward", L"step-backward",
+                               L"music", L"heart", L"bluetooth-b"}) {
+      SCOPED_TRACE(CString(name).ToUtf8());
+      const std::string text = p.GetIconSVG(name).ToUtf8();
+      ASSERT_FALSE(text.empty());
+      EXPECT_EQ(text[0], 'M');
+      EXPECT_TRUE(std::regex_match(text, std::regex("[MLCZ0-9 ,-]*"))) << text;
+      // Figures after the first start after a space, so a closed figure leaves two spaces
+      // ("Z  M"), and a figure ending in a curve is closed by "Z " before the next "M".
+      EXPECT_EQ(text.find("ZM"), std::string::npos);
+      EXPECT_EQ(std::regex_search(text, std::regex("[0-9] M")), false) << text;
+      EXPECT_EQ(text.find("  Z"), std::string::npos);
+      const ParsedPath parsed = ParsePathText(text);
+      ASSERT_TRUE(parsed.ok);
+      double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+      for (const QPointF& q : parsed.points) {
+         minX = std::min(minX, q.x()), maxX = std::max(maxX, q.x()), minY = std::min(minY, q.y()), maxY = std::max(maxY, q.y());
+      }
+      if (maxX - minX < 1024) {
+         // Narrower than the box: centred by the box of all its points, to the unit.
+         EXPECT_NEAR((minX + maxX) / 2, 512, 1);
+         EXPECT_NEAR((minY + maxY) / 2, 512, 1);
+      } else {
+         // As wide as the box: only moved to the origin, not centred, not even vertically.
+         EXPECT_EQ(minX, 0);
+         EXPECT_EQ(minY, 0);
+      }
+      if (maxX - minX < 1024 && maxY - minY < 1024) {
+         EXPECT_GT(minX, 0);
+         EXPECT_LT(maxY, 1024);
+      }
+   }
+}
+
+} // namespace
+
+namespace {
+
+TEST(GlyphPathData, WritesTheCommandsByPointType)
+{
+   using P = std::vector<GlyphPoint>;
+   using T = std::vector<std::uint8_t>;
+   struct Case {
+      const char* what;
+      P points;
+      T types;
+      const char* text;
+   } cases[] = {
+      {"empty", {}, {}, ""},
+      {"a closed square, centred", {{0, 0}, {600, 0}, {600, 600}, {0, 600}}, {0, 1, 1, 0x81},
+       "M212 212 L812 212 L812 812 L212 812Z "},
+      {"two closed figures: two spaces", {{0, 0}, {100, 0}, {100, 100}, {200, 0}, {300, 0}, {300, 100}},
+       {0, 1, 0x81, 0, 1, 0x81}, "M362 462 L462 462 L462 562Z  M562 462 L662 462 L662 562Z "},
+      {"a curve ends the figure: Z only before the next M, none at the end",
+       {{0, 0}, {10, 0}, {20, 10}, {20, 20}, {0, 30}, {5, 30}},
+       {0, 3, 3, 0x83, 0, 1}, "M502 497 C512 497, 522 507, 522 517 Z M502 527 L507 527"},
+      {"the close mark on a curve's end point goes unseen", {{0, 0}, {1, 0}, {2, 0}, {3, 0}}, {0, 3, 3, 0x81},
+       "M511 512 C512 512, 513 512, 514 512"},
+      {"dash and marker flags are cleared", {{0, 0}, {10, 10}}, {0x10, 0x21}, "M507 507 L517 517"},
+      {"other types write nothing but their space", {{0, 0}, {10, 10}, {5, 5}}, {0, 2, 0x40}, "M507 507  "},
+      {"a curve cut short", {{0, 0}, {10, 10}, {20, 20}}, {0, 1, 3}, "M502 502 L512 512 C522 522"},
+      {"halves round upward", {{-0.5, 0.5}, {1023.5, 0.5}}, {0, 1}, "M0 0 L1024 0"},
+      {"as wide as the box: to the origin only", {{100, 100}, {1124, 100}, {1124, 300}}, {0, 1, 0x81},
+       "M0 0 L1024 0 L1024 200Z "},
+      {"no more than 1000 taken off", {{1500, 2000}, {1600, 2100}}, {0, 1}, "M962 1462 L1062 1562"},
+      {"negative coordinates", {{-3000, -10}, {-2000, 0}}, {0, 1}, "M12 507 L1012 517"},
+      {"taller than the box: moved up", {{0, 0}, {0, 2048}, {10, 0}}, {0, 1, 1}, "M507 -512 L507 1536 L517 -512"},
+   };
+   for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      EXPECT_EQ(WriteGlyphPathData(c.points, c.types).ToUtf8(), c.text);
+   }
+}
+
+TEST(GlyphSvg, GlyphChoiceDiffersFromThePreviewsLookup)
+{
+   TempLibrary lib;
+   lib.CopyFont("Mine/glyphs.ttf", kGlyphiconsFile);
+   lib.Write("Mine/map.json", "{\"icons\": {\"e072\": {\"name\": \"Play\"}, \"e073\": {\"name\": \"pause\"}}}");
+   lib.CopyFont("Material Icons/MaterialIcons-Regular.ttf", kMaterialFile);
+   CPagelatheExtension p;
+   p.SetFontLibraryFolder(lib.Folder(), CString::FromUtf8(kFontAwesomeDir));
+
+   p.m_IconFont = L"Mine";
+   EXPECT_FALSE(p.GetIconSVG(L"Play").IsEmpty());
+   EXPECT_EQ(p.GetIconSVG(L"play"), L"");   // no exact match: U+F100, which this font lacks
+   EXPECT_EQ(p.GetIconFontGlyph(L"Mine", L"play"), Glyph(0xE072));
+   EXPECT_NE(p.GetIconSVG(L"Play"), p.GetIconSVG(L"pause"));
+
+   p.m_IconFont = L"Material Icons";
+   const CString home = p.GetIconSVG(L"home");
+   EXPECT_FALSE(home.IsEmpty());
+   EXPECT_EQ(p.GetIconSVG(L"no such icon"), home);
+   EXPECT_FALSE(p.GetIconSVG(L"play arrow").IsEmpty());
+   EXPECT_NE(p.GetIconSVG(L"play arrow"), home);
+
+   // "FontAwesome" is the built-in table and the Font Awesome file as well, whatever the
+   // library holds; the preview's lookup knows only "Font Awesome".
+   p.m_IconFont = L"Font Awesome";
+   const CString play = p.GetIconSVG(L"play");
+   p.m_IconFont = L"FontAwesome";
+   EXPECT_EQ(p.GetIconSVG(L"play"), play);
+   EXPECT_EQ(p.GetIconSVG(L"Play"), L"");
+   EXPECT_EQ(p.GetIconFontGlyph(L"FontAwesome", L"play"), L"");
+}
+
+TEST(GlyphSvg, MissingOrBrokenFontsGiveAnEmptyPath)
+{
+   TempLibrary lib;
+   std::string font;
+   {
+      std::ifstream in(kFontAwesomeFile, std::ios::binary);
+      font.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+   }
+   ASSERT_GT(font.size(), 10000u);
+   // Each folder stands in for a Font Awesome folder holding a broken file.
+   const std::pair<const char*, std::string> broken[] = {
+      {"empty/", ""},
+      {"header/", font.substr(0, 12)},
+      {"tables/", font.substr(0, 1000)},
+      {"half/", font.substr(0, font.size() / 2)},
+      {"text/", "not a font at all"},
+      {"zeros/", std::string(font.size(), '\0')},
+   };
+   CPagelatheExtension p;
+   p.m_IconFont = L"Font Awesome";
+   for (const auto& [folder, bytes] : broken) {
+      SCOPED_TRACE(folder);
+      lib.Write(std::string(folder) + "fontawesome-webfont.ttf", bytes);
+      p.SetFontLibraryFolder(L"", lib.Folder() + CString::FromUtf8(folder));
+      for (const wchar_t* icon : {L"play", L"volume-up", L"glass"}) {
+         const std::string text = p.GetIconSVG(icon).ToUtf8();
+         EXPECT_TRUE(std::regex_match(text, std::regex("[MLCZ0-9 ,-]*"))) << text;
+      }
+   }
+   p.SetFontLibraryFolder(L"", L"");
+   EXPECT_EQ(p.GetIconSVG(L"play"), L"");
+   p.SetFontLibraryFolder(L"", L"/no/such/folder/");
+   EXPECT_EQ(p.GetIconSVG(L"play"), L"");
+   p.m_IconFont = L"Not Installed";
+   EXPECT_EQ(p.GetIconSVG(L"play"), L"");
+   p.SetFontLibraryFolder(lib.Folder(), L"");
+   EXPECT_EQ(p.GetIconSVG(L"play"), L"");
 }
 
 } // namespace
