@@ -1,0 +1,117 @@
+// The host's page writer with players made in this process: settings that would lead outside
+// the site, a root folder with a shared prefix, several players, and the asset warnings.
+#include "PagelatheExtension.h"
+#include "host/publish/SiteWriter.h"
+#include "publish/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::size_t Count(const std::string& text, const std::string& what)
+{
+   std::size_t n = 0;
+   for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+      ++n;
+   return n;
+}
+
+class SiteWriterTest : public testing::Test {
+protected:
+   CString Source(const std::string& name, const std::string& content)
+   {
+      WriteFile(temp / ("sources/" + name), content);
+      return CString::FromUtf8(temp / ("sources/" + name));
+   }
+   PublishResult Publish(const Site& site) { return PublishSite(site, {temp / "out", jquery, nullptr}); }
+
+   TempFolder temp;
+   std::string jquery = std::string(PLURA_SOURCE_TREE) + "/node_modules/jquery/dist/jquery.min.js";
+};
+
+TEST_F(SiteWriterTest, SettingsLeadingOutsideTheSiteAreRefused)
+{
+   CPagelatheExtension o;
+   const Site good{DefaultPublishSettings(), {{"index.html", "T", {}, {{"player1", {}, &o}}}}};
+   struct Case {
+      const char* name;
+      std::function<void(Site&)> change;
+      const char* message;
+   } const cases[] = {
+      {"sub-folder up", [](Site& s) { s.settings.folderMap.push_back("mp3|../music"); }, "leads outside the site"},
+      {"absolute sub-folder", [](Site& s) { s.settings.folderMap.push_back("mp3|/tmp"); }, "leads outside the site"},
+      {"root up", [](Site& s) { s.settings.rootFolder = "a/../../b"; }, "leads outside the site"},
+      {"absolute root", [](Site& s) { s.settings.rootFolder = "/srv/assets"; }, "leads outside the site"},
+      {"page in a folder", [](Site& s) { s.pages[0].fileName = "../index.html"; }, "not a plain file name"},
+      {"id with a dash", [](Site& s) { s.pages[0].players[0].id = "my-player"; }, "not usable"},
+      {"id with a digit first", [](Site& s) { s.pages[0].players[0].id = "1player"; }, "not usable"},
+      {"two pages of one name", [](Site& s) { s.pages.push_back(s.pages[0]); s.pages[1].players.clear(); s.pages[1].fileName = "INDEX.html"; },
+       "two pages"},
+      {"two players of one id", [](Site& s) { s.pages[0].players.push_back(s.pages[0].players[0]); }, "share the identifier"},
+   };
+   EXPECT_NO_THROW(ValidateSite(good));
+   for (const Case& c : cases) {
+      Site site = good;
+      c.change(site);
+      try {
+         Publish(site);
+         ADD_FAILURE() << c.name << ": published";
+      } catch (const PublishError& e) {
+         EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.name << ": " << e.what();
+      }
+      EXPECT_FALSE(fs::exists(temp / "out")) << c.name << ": wrote before checking";
+   }
+}
+
+TEST_F(SiteWriterTest, RootFolderWithSharedPrefixAndTwoPlayers)
+{
+   CPagelatheExtension a, b;
+   a.m_Tracks.RemoveAll();
+   b.m_Tracks.RemoveAll();
+   a.m_Tracks.Add(Source("a/Song.mp3", "a") + L"|A|X|" + Source("a/Cover.png", "c"));
+   b.m_Tracks.Add(Source("b/Other.mp3", "b") + L"|B|Y|");
+   Site site{DefaultPublishSettings(), {}};
+   site.settings.rootFolder = "shared";
+   site.settings.sharedFolder = "shared/";
+   site.pages.push_back({"index.html", "Two & more", {480, 960}, {{"one", {0, 0, 400, 500}, &a}, {"two", {0, 600, 400, 1100}, &b}}});
+   const PublishResult r = Publish(site);
+   EXPECT_TRUE(r.warnings.empty()) << r.warnings[0];
+
+   EXPECT_EQ(ReadFile(temp / "out/shared/media/Song.mp3"), "a");
+   EXPECT_EQ(ReadFile(temp / "out/shared/images/Cover.png"), "c");
+   EXPECT_EQ(ReadFile(temp / "out/shared/media/Other.mp3"), "b");
+   EXPECT_TRUE(fs::exists(temp / "out/scripts/plura-music-player.min.js"));
+   const std::string html = ReadFile(temp / "out/index.html");
+   EXPECT_NE(html.find("<title>Two &amp; more</title>"), std::string::npos);
+   EXPECT_NE(html.find("data-url=\"shared/media/Song.mp3\""), std::string::npos);
+   EXPECT_EQ(Count(html, "jquery-1.12.4.min.js"), 1u);
+   EXPECT_EQ(Count(html, "<div id=\"qz_one\">\r\n<div id=\"one\""), 1u);
+   EXPECT_EQ(Count(html, "<div id=\"qz_two\">\r\n<div id=\"two\""), 1u);
+   EXPECT_EQ(Count(html, "var two = new PluraMusicPlayer('#two');"), 1u);
+   // Wider breakpoint first, each holding both players' blocks.
+   const std::size_t wide = html.find("(max-width: 959px)");
+   const std::size_t narrow = html.find("(max-width: 479px)");
+   EXPECT_LT(wide, narrow);
+   EXPECT_NE(html.find("#two .plura-button", narrow), std::string::npos);
+}
+
+TEST_F(SiteWriterTest, WarnsOfReplacedAndMissingFiles)
+{
+   CPagelatheExtension o;
+   o.m_Tracks.RemoveAll();
+   o.m_Tracks.Add(Source("one/Song.mp3", "first") + L"|A|X|");
+   o.m_Tracks.Add(Source("two/Song.mp3", "second") + L"|B|X|" + CString::FromUtf8(temp / "nowhere/cover.png"));
+   o.m_Tracks.Add(L"|No audio|X|");
+   const PublishResult r = Publish({DefaultPublishSettings(), {{"index.html", "T", {}, {{"p", {}, &o}}}}});
+   ASSERT_EQ(r.warnings.size(), 3u);
+   EXPECT_NE(r.warnings[0].find("track 3: no audio file"), std::string::npos) << r.warnings[0];
+   EXPECT_NE(r.warnings[1].find("track 1: audio file"), std::string::npos) << r.warnings[1];
+   EXPECT_NE(r.warnings[1].find("was replaced by track 2's file"), std::string::npos) << r.warnings[1];
+   EXPECT_NE(r.warnings[2].find("track 2: cover file"), std::string::npos) << r.warnings[2];
+   EXPECT_NE(r.warnings[2].find("was not found"), std::string::npos) << r.warnings[2];
+   EXPECT_EQ(ReadFile(temp / "out/media/Song.mp3"), "second");
+}
+
+} // namespace
