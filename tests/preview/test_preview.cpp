@@ -233,8 +233,9 @@ TEST_F(PreviewTest, ShadowOnlyAboveThirtyTwoPixelsAndWithAlpha)
       player->m_ShadowAlpha = c.alpha;
       const Plan plan = PlanFor(*player, c.rect);
       EXPECT_EQ(plan.geometry.shadow, c.shadow);
-      if (!c.shadow)
+      if (!c.shadow) {
          EXPECT_EQ(plan.geometry.body, c.rect);   // the body fills the whole rectangle
+      }
       EXPECT_EQ(OpsOf(plan, Op::RoundRect).front()->penStyle, c.shadow ? PS_SOLID : PS_INSIDEFRAME);
    }
 }
@@ -494,15 +495,17 @@ TEST_F(PreviewTest, RecordedCallsPairEverySelectionWithItsRestore)
       if (c.call == "DrawText") {
          ++textCalls;
          EXPECT_EQ(c.bkMode, TRANSPARENT);
-         if (c.text == L"00:00")
+         if (c.text == L"00:00") {
             EXPECT_EQ(c.font.lfHeight, -13);
+         }
          if (c.text == L"Many Voices" && c.a == 0x8821) {
             EXPECT_EQ(c.font.lfHeight, -19);
             EXPECT_EQ(c.font.lfWeight, FW_BOLD);
             EXPECT_EQ(c.textColor, player->m_ControlsColor);
          }
-         if (c.text == L"Playlist")
+         if (c.text == L"Playlist") {
             EXPECT_EQ(c.textColor, player->m_PlaylistTextColor);
+         }
       }
    EXPECT_GE(textCalls, 14);
    // The logo goes through a memory context of its own size.
