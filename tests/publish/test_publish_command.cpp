@@ -22,7 +22,8 @@ CommandResult Pagelathe(const std::string& args, bool merge = false)
 
 struct Tag {
    std::string name;                              // lower case; "/div" for an end tag
-   std::map<std::string, std::string> attributes; // values unescaped only of nothing
+   std::map<std::string, std::string> attributes; // values as written
+   bool selfClosed = false;                       // "<path ... />" inside inline SVG
 };
 
 // A small tokenizer for the markup the host and the module write: tags with double-quoted
@@ -49,7 +50,7 @@ std::vector<Tag> ParseTags(const std::string& html, std::string& error)
          error = "bad tag <" + body + ">";
          return tags;
       }
-      Tag tag{m[1].str(), {}};
+      Tag tag{m[1].str(), {}, !body.empty() && body.back() == '/'};
       std::transform(tag.name.begin(), tag.name.end(), tag.name.begin(), ::tolower);
       const std::string rest = body.substr(m[1].length());
       for (auto it = std::sregex_iterator(rest.begin(), rest.end(), attrRe); it != std::sregex_iterator(); ++it)
@@ -73,7 +74,7 @@ std::string CheckNesting(const std::vector<Tag>& tags)
    static const std::set<std::string> voids = {"!doctype", "meta", "link", "img", "input", "br"};
    std::vector<std::string> open;
    for (const Tag& t : tags) {
-      if (voids.count(t.name))
+      if (voids.count(t.name) || t.selfClosed)
          continue;
       if (t.name[0] != '/') {
          open.push_back(t.name);
