@@ -10,8 +10,8 @@
 void CPagelatheExtension::StoreBreakpointData()
 {
    CString record;
-   record.Format(L"%d|%d|%d|%d|%d|%d", m_FontSize, m_Padding, m_PlaylistPaddingH, m_PlaylistPaddingV,
-                 m_ControlSize, m_CoverSize);
+   record.Format(L"%d|%d|%d|%d|%d|%d", m_FontSize, m_Padding, m_PlaylistPaddingH, m_PlaylistPaddingV, m_ControlSize,
+                 m_CoverSize);
    CString key;
    key.Format(L"%d", m_CurrentBreakpoint);
    m_BreakpointData.SetAt(key, record);
@@ -25,8 +25,8 @@ void CPagelatheExtension::LoadBreakpointData(int breakpoint, int)
    CString record;
    if (!m_BreakpointData.Lookup(key, record) || record.IsEmpty())
       return;
-   int* const fields[] = {&m_FontSize, &m_Padding, &m_PlaylistPaddingH, &m_PlaylistPaddingV, &m_ControlSize,
-                          &m_CoverSize};
+   int* const fields[] = {&m_FontSize,         &m_Padding,     &m_PlaylistPaddingH,
+                          &m_PlaylistPaddingV, &m_ControlSize, &m_CoverSize};
    CString field;
    for (int i = 0; i < 6; ++i) {
       AfxExtractSubString(field, record, i, L'|');

@@ -12,8 +12,7 @@ namespace {
 constexpr int kRecordVersion = 100;
 
 // Visits the record's values 2 to 51 in order, the same walk for both directions.
-template <typename Archive, typename Object>
-void Walk(Archive& ar, Object& o)
+template <typename Archive, typename Object> void Walk(Archive& ar, Object& o)
 {
    ar(o.m_ID);
    ar(o.m_FontName);
@@ -69,16 +68,14 @@ void Walk(Archive& ar, Object& o)
 
 struct Storer {
    CArchive& ar;
-   template <typename T>
-   void operator()(const T& value) { ar << value; }
+   template <typename T> void operator()(const T& value) { ar << value; }
    void operator()(const CStringArray& list) { SerializeStringArray(ar, const_cast<CStringArray&>(list)); }
    void operator()(const CMapStringToString& map) { SerializeStringMap(ar, const_cast<CMapStringToString&>(map)); }
 };
 
 struct Loader {
    CArchive& ar;
-   template <typename T>
-   void operator()(T& value) { ar >> value; }
+   template <typename T> void operator()(T& value) { ar >> value; }
    void operator()(CStringArray& list) { SerializeStringArray(ar, list); }
    void operator()(CMapStringToString& map) { SerializeStringMap(ar, map); }
 };

@@ -13,7 +13,7 @@
 struct SettingRange {
    int CPagelatheExtension::*field;
    int low;
-   int high;   // INT_MAX for "at least low"
+   int high; // INT_MAX for "at least low"
 };
 
 // The clamping table, in the order of the settings' declaration.

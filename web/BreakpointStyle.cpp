@@ -28,13 +28,13 @@ CString CPagelatheExtension::GetBreakPointCSS(int, int, int breakpoint, int)
    w.Rule({L"#$ID$"}).Decl(L"font-size", FontSizeToPixels(fontSize) + L"px").End();
    w.Rule({L"#$ID$ .plura-main"}).Decl(L"padding", Px(padding)).End();
    w.Rule({L"#$ID$ .plura-playlist-header", L"#$ID$ .plura-track"})
-      .Decl(L"padding", Px(paddingV) + L" " + Px(paddingH))
-      .End();
+       .Decl(L"padding", Px(paddingV) + L" " + Px(paddingH))
+       .End();
    w.Rule({L"#$ID$ .plura-cover"}).Decl(L"max-width", Px(coverSize)).End();
    w.Rule({L"#$ID$ .plura-button"})
-      .Decl(L"width", Px(controlSize))
-      .Decl(L"height", Px(controlSize))
-      .Decl(L"font-size", Px(std::max(controlSize / 2, 12)))
-      .End();
+       .Decl(L"width", Px(controlSize))
+       .Decl(L"height", Px(controlSize))
+       .Decl(L"font-size", Px(std::max(controlSize / 2, 12)))
+       .End();
    return css;
 }

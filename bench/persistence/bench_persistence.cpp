@@ -38,9 +38,8 @@ std::vector<BYTE> Store(CPagelatheExtension& p)
 
 void PerTrack(benchmark::State& state, int tracks)
 {
-   state.counters["per_track"] =
-      benchmark::Counter(static_cast<double>(tracks), benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert);
+   state.counters["per_track"] = benchmark::Counter(
+       static_cast<double>(tracks), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_Store(benchmark::State& state)

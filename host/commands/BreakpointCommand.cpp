@@ -37,8 +37,8 @@ int RunBreakpoint(CommandContext& context)
    }
 
    page->currentBreakpoint = breakpoint;
-   if (breakpoint != -1 && std::find(page->breakpoints.begin(), page->breakpoints.end(), breakpoint) ==
-                              page->breakpoints.end())
+   if (breakpoint != -1 &&
+       std::find(page->breakpoints.begin(), page->breakpoints.end(), breakpoint) == page->breakpoints.end())
       page->breakpoints.push_back(breakpoint);
    for (const auto& player : page->players) {
       player->object->LoadBreakpointData(breakpoint, 0);
@@ -51,15 +51,15 @@ int RunBreakpoint(CommandContext& context)
 }
 
 const CommandRegistrar kBreakpoint{{
-   "breakpoint",
-   "switch a page and its players to a breakpoint",
-   "usage: pagelathe breakpoint [--page N | --player ID] FILE BREAKPOINT\n\n"
-   "Switches the page's design view to BREAKPOINT (a width in px, or -1 for the base width) the\n"
-   "way the host does: every player on the page loads its stored sizes for that breakpoint, or\n"
-   "keeps its current ones when it has none. The page remembers the breakpoint, so later 'set'\n"
-   "and 'tracks' changes record their sizes under it. Prints each player's six sizes\n"
-   "(font|padding|playlist h|playlist v|control|cover).\n",
-   RunBreakpoint,
+    "breakpoint",
+    "switch a page and its players to a breakpoint",
+    "usage: pagelathe breakpoint [--page N | --player ID] FILE BREAKPOINT\n\n"
+    "Switches the page's design view to BREAKPOINT (a width in px, or -1 for the base width) the\n"
+    "way the host does: every player on the page loads its stored sizes for that breakpoint, or\n"
+    "keeps its current ones when it has none. The page remembers the breakpoint, so later 'set'\n"
+    "and 'tracks' changes record their sizes under it. Prints each player's six sizes\n"
+    "(font|padding|playlist h|playlist v|control|cover).\n",
+    RunBreakpoint,
 }};
 
 } // namespace

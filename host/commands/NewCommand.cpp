@@ -21,12 +21,12 @@ int RunNew(CommandContext& context)
 }
 
 const CommandRegistrar kNew{{
-   "new",
-   "make a project with one page and one player",
-   "usage: pagelathe new [--force] FILE\n\n"
-   "Writes a new project to FILE: one page (index.html, \"Home\") holding one player at its\n"
-   "defaults, with id 1 and identifier \"player1\". An existing FILE is kept unless --force.\n",
-   RunNew,
+    "new",
+    "make a project with one page and one player",
+    "usage: pagelathe new [--force] FILE\n\n"
+    "Writes a new project to FILE: one page (index.html, \"Home\") holding one player at its\n"
+    "defaults, with id 1 and identifier \"player1\". An existing FILE is kept unless --force.\n",
+    RunNew,
 }};
 
 } // namespace

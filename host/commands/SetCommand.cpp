@@ -15,7 +15,7 @@ using namespace project;
 
 struct Change {
    const SettingField* field;
-   std::string text;                                 // as given, for the report
+   std::string text; // as given, for the report
    std::variant<int, COLORREF, CString> value;
 };
 
@@ -88,36 +88,38 @@ int RunSet(CommandContext& context)
    for (const Change& c : changes) {
       const std::string now = FormatSetting(o, *c.field);
       std::printf("%s=%s%s\n", c.field->name, now.c_str(),
-                  c.field->kind == SettingField::Int && now != c.text ? (" (brought into range from " + c.text + ")").c_str()
-                                                                      : "");
+                  c.field->kind == SettingField::Int && now != c.text
+                      ? (" (brought into range from " + c.text + ")").c_str()
+                      : "");
    }
    return 0;
 }
 
 std::string Help()
 {
-   std::string help =
-      "usage: pagelathe set [--player ID] FILE NAME=VALUE...\n\n"
-      "Changes settings of the player ID (or of the only player), then does what the properties\n"
-      "dialog's OK does: out-of-range numbers move to the nearer bound, the chosen preset sets its\n"
-      "colours, and the six breakpoint sizes are recorded for the breakpoint the page is on.\n"
-      "Setting one of the seven preset colours by hand turns Preset to 0 (Custom), as the Settings\n"
-      "page does, unless Preset is set in the same command. Numbers are whole numbers, colours\n"
-      "#RRGGBB, texts anything. An unknown name or a bad value changes nothing.\n\nnames:\n";
+   std::string help = "usage: pagelathe set [--player ID] FILE NAME=VALUE...\n\n"
+                      "Changes settings of the player ID (or of the only player), then does what the properties\n"
+                      "dialog's OK does: out-of-range numbers move to the nearer bound, the chosen preset sets its\n"
+                      "colours, and the six breakpoint sizes are recorded for the breakpoint the page is on.\n"
+                      "Setting one of the seven preset colours by hand turns Preset to 0 (Custom), as the Settings\n"
+                      "page does, unless Preset is set in the same command. Numbers are whole numbers, colours\n"
+                      "#RRGGBB, texts anything. An unknown name or a bad value changes nothing.\n\nnames:\n";
    for (const SettingField& f : SettingFields())
       if (f.settable)
          help += std::string("  ") + f.name +
-                 (f.kind == SettingField::Int ? " (number)\n" : f.kind == SettingField::Color ? " (#RRGGBB)\n" : " (text)\n");
+                 (f.kind == SettingField::Int     ? " (number)\n"
+                  : f.kind == SettingField::Color ? " (#RRGGBB)\n"
+                                                  : " (text)\n");
    return help;
 }
 
 const std::string kHelp = Help();
 
 const CommandRegistrar kSet{{
-   "set",
-   "change a player's settings (NAME=VALUE)",
-   kHelp.c_str(),
-   RunSet,
+    "set",
+    "change a player's settings (NAME=VALUE)",
+    kHelp.c_str(),
+    RunSet,
 }};
 
 } // namespace

@@ -27,11 +27,21 @@ std::string Json(const std::string& text)
    std::string out = "\"";
    for (unsigned char c : text) {
       switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+         out += "\\\"";
+         break;
+      case '\\':
+         out += "\\\\";
+         break;
+      case '\n':
+         out += "\\n";
+         break;
+      case '\r':
+         out += "\\r";
+         break;
+      case '\t':
+         out += "\\t";
+         break;
       default:
          if (c < 0x20) {
             char esc[8];
@@ -44,7 +54,10 @@ std::string Json(const std::string& text)
    }
    return out + "\"";
 }
-std::string Json(const CString& text) { return Json(text.ToUtf8()); }
+std::string Json(const CString& text)
+{
+   return Json(text.ToUtf8());
+}
 
 std::string OrDefault(const CString& folder)
 {
@@ -122,7 +135,7 @@ int RunShow(CommandContext& context)
       throw UsageError("unexpected argument \"" + context.args[0] + "\"");
    const Project p = Project::Load(context.Module(), file);
    if (only)
-      p.SelectPlayer(&*only);   // raises when there is no such player
+      p.SelectPlayer(&*only); // raises when there is no such player
    auto shown = [&](const Player& player) { return !only || player.id == *only; };
 
    if (json) {
@@ -164,9 +177,8 @@ int RunShow(CommandContext& context)
    std::printf("  Font Awesome folder:  %s\n", OrDefault(p.site.fontAwesomeFolder).c_str());
    for (std::size_t i = 0; i < p.pages.size(); ++i) {
       const Page& page = p.pages[i];
-      std::printf("page %zu: %s \"%s\", breakpoints [%s], design view on %d\n", i + 1,
-                  page.fileName.ToUtf8().c_str(), page.title.ToUtf8().c_str(), Ints(page.breakpoints).c_str(),
-                  page.currentBreakpoint);
+      std::printf("page %zu: %s \"%s\", breakpoints [%s], design view on %d\n", i + 1, page.fileName.ToUtf8().c_str(),
+                  page.title.ToUtf8().c_str(), Ints(page.breakpoints).c_str(), page.currentBreakpoint);
       for (const auto& player : page.players)
          if (shown(*player))
             PrintPlayerText(*player);
@@ -175,13 +187,13 @@ int RunShow(CommandContext& context)
 }
 
 const CommandRegistrar kShow{{
-   "show",
-   "print every setting and track of a project's players",
-   "usage: pagelathe show [--json] [--player ID] FILE\n\n"
-   "Prints the site settings, the pages, and for each player (or only player ID) every stored\n"
-   "setting by the name 'pagelathe set' takes, every track field and the breakpoint sizes.\n"
-   "--json prints the same as one JSON object for scripts; colours are \"#RRGGBB\".\n",
-   RunShow,
+    "show",
+    "print every setting and track of a project's players",
+    "usage: pagelathe show [--json] [--player ID] FILE\n\n"
+    "Prints the site settings, the pages, and for each player (or only player ID) every stored\n"
+    "setting by the name 'pagelathe set' takes, every track field and the breakpoint sizes.\n"
+    "--json prints the same as one JSON object for scripts; colours are \"#RRGGBB\".\n",
+    RunShow,
 }};
 
 } // namespace

@@ -109,18 +109,18 @@ int RunTracks(CommandContext& context)
 }
 
 const CommandRegistrar kTracks{{
-   "tracks",
-   "list, add, remove or move a player's tracks",
-   "usage: pagelathe tracks [--player ID] FILE list\n"
-   "       pagelathe tracks [--player ID] FILE add AUDIO [--title T] [--artist A] [--image I]\n"
-   "                                                 [--album B] [--at N]\n"
-   "       pagelathe tracks [--player ID] FILE remove N\n"
-   "       pagelathe tracks [--player ID] FILE move FROM TO\n\n"
-   "Tracks are numbered from 1 in play order. add appends (or inserts at N) a track with all\n"
-   "five fields; no field may contain \"|\". A change is kept as the properties dialog's OK\n"
-   "keeps it (settings in range, preset applied, breakpoint sizes recorded); the list is\n"
-   "printed afterwards.\n",
-   RunTracks,
+    "tracks",
+    "list, add, remove or move a player's tracks",
+    "usage: pagelathe tracks [--player ID] FILE list\n"
+    "       pagelathe tracks [--player ID] FILE add AUDIO [--title T] [--artist A] [--image I]\n"
+    "                                                 [--album B] [--at N]\n"
+    "       pagelathe tracks [--player ID] FILE remove N\n"
+    "       pagelathe tracks [--player ID] FILE move FROM TO\n\n"
+    "Tracks are numbered from 1 in play order. add appends (or inserts at N) a track with all\n"
+    "five fields; no field may contain \"|\". A change is kept as the properties dialog's OK\n"
+    "keeps it (settings in range, preset applied, breakpoint sizes recorded); the list is\n"
+    "printed afterwards.\n",
+    RunTracks,
 }};
 
 } // namespace

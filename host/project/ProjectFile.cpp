@@ -10,8 +10,7 @@ namespace project {
 
 namespace {
 
-template <typename Fn>
-Fn Member(const ExtensionModule& module, const char* mangled)
+template <typename Fn> Fn Member(const ExtensionModule& module, const char* mangled)
 {
    void* symbol = module.Symbol(mangled);
    if (!symbol)
@@ -124,7 +123,7 @@ Project Project::FromData(const ExtensionModule& module, const ProjectData& data
          player->name = d.name;
          LoadRecord(*player->object, d.record,
                     where + ": page " + std::to_string(i + 1) + ", player " + std::to_string(j + 1) + " (id " +
-                       std::to_string(d.id) + ")");
+                        std::to_string(d.id) + ")");
          Place(*player);
          if (page.currentBreakpoint != -1)
             player->object->LoadBreakpointData(page.currentBreakpoint, 0);

@@ -28,7 +28,7 @@ struct Player {
    ExtensionObject object;
    RECT rect{};
    int id = 0;
-   CString name;   // the identifier put in place of "$ID$"
+   CString name; // the identifier put in place of "$ID$"
 };
 
 struct Page {
@@ -62,7 +62,7 @@ public:
 
    const ExtensionModule& Module() const { return *m_module; }
 
-   DWORD version = kFormatVersion;   // of the file it was loaded from
+   DWORD version = kFormatVersion; // of the file it was loaded from
    SiteSettings site;
    std::vector<Page> pages;
 

@@ -23,7 +23,10 @@ constexpr DWORD kPageTag = Tag("PAGE");
 // Bounds-checked reading of one span of the file; every fault names where it happened.
 class Reader {
 public:
-   Reader(const BYTE* data, std::size_t size, std::string where) : m_p(data), m_end(data + size), m_where(std::move(where)) {}
+   Reader(const BYTE* data, std::size_t size, std::string where)
+       : m_p(data), m_end(data + size), m_where(std::move(where))
+   {
+   }
 
    std::size_t Left() const { return static_cast<std::size_t>(m_end - m_p); }
    bool AtEnd() const { return m_p == m_end; }

@@ -29,30 +29,30 @@ public:
 
 // The publish settings of the whole site. Empty folders mean "use the host's defaults".
 struct SiteSettings {
-   CStringArray publishFolders;   // "ext|subfolder" entries, handed to SetPublishFolders
+   CStringArray publishFolders; // "ext|subfolder" entries, handed to SetPublishFolders
    CString rootFolder;
    CString sharedFolder;
-   CString fontLibraryFolder;     // icon font library folder
+   CString fontLibraryFolder; // icon font library folder
    CString fontAwesomeFolder;
 };
 
 struct PlayerData {
    RECT rect{};
-   int id = 0;                    // the number given to SetID
-   CString name;                  // the identifier put in place of "$ID$"
-   std::vector<BYTE> record;      // the module's own record, as Serialize stored it
+   int id = 0;               // the number given to SetID
+   CString name;             // the identifier put in place of "$ID$"
+   std::vector<BYTE> record; // the module's own record, as Serialize stored it
 };
 
 struct PageData {
-   CString fileName;              // the published page, such as "index.html"
+   CString fileName; // the published page, such as "index.html"
    CString title;
-   int currentBreakpoint = -1;    // the breakpoint the design view is on; -1 the base width
-   std::vector<int> breakpoints;  // the page's breakpoint widths, in px
+   int currentBreakpoint = -1;   // the breakpoint the design view is on; -1 the base width
+   std::vector<int> breakpoints; // the page's breakpoint widths, in px
    std::vector<PlayerData> players;
 };
 
 struct ProjectData {
-   DWORD version = kFormatVersion;   // as read; writing always writes kFormatVersion
+   DWORD version = kFormatVersion; // as read; writing always writes kFormatVersion
    SiteSettings site;
    std::vector<PageData> pages;
 };

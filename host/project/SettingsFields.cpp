@@ -10,59 +10,68 @@ namespace {
 using P = CPagelatheExtension;
 using F = SettingField;
 
-constexpr F I(const char* name, int P::*f, bool settable = true) { return F{name, F::Int, f, nullptr, nullptr, settable}; }
-constexpr F C(const char* name, COLORREF P::*f) { return F{name, F::Color, nullptr, f, nullptr}; }
-constexpr F T(const char* name, CString P::*f) { return F{name, F::Text, nullptr, nullptr, f}; }
+constexpr F I(const char* name, int P::*f, bool settable = true)
+{
+   return F{name, F::Int, f, nullptr, nullptr, settable};
+}
+constexpr F C(const char* name, COLORREF P::*f)
+{
+   return F{name, F::Color, nullptr, f, nullptr};
+}
+constexpr F T(const char* name, CString P::*f)
+{
+   return F{name, F::Text, nullptr, nullptr, f};
+}
 
 const F kFields[] = {
-   I("ID", &P::m_ID, false),
-   T("FontName", &P::m_FontName),
-   I("FontSize", &P::m_FontSize),
-   C("BackgroundColor", &P::m_BackgroundColor),
-   C("ControlsColor", &P::m_ControlsColor),
-   C("PlaylistBackgroundColor", &P::m_PlaylistBackgroundColor),
-   C("PlaylistTextColor", &P::m_PlaylistTextColor),
-   I("BorderWidth", &P::m_BorderWidth),
-   I("BorderRadius", &P::m_BorderRadius),
-   I("PlaylistOpacity", &P::m_PlaylistOpacity),
-   I("CoverSize", &P::m_CoverSize),
-   I("Padding", &P::m_Padding),
-   I("ControlSize", &P::m_ControlSize),
-   I("ControlRadius", &P::m_ControlRadius),
-   I("PlaylistPaddingH", &P::m_PlaylistPaddingH),
-   I("PlaylistPaddingV", &P::m_PlaylistPaddingV),
-   C("TrackColor", &P::m_TrackColor),
-   C("PrimaryColor", &P::m_PrimaryColor),
-   C("SecondaryColor", &P::m_SecondaryColor),
-   I("Spacing", &P::m_Spacing),
-   I("ThumbSize", &P::m_ThumbSize),
-   T("IconFont", &P::m_IconFont),
-   T("IconPlay", &P::m_IconPlay),
-   T("IconPause", &P::m_IconPause),
-   T("IconPrevious", &P::m_IconPrevious),
-   T("IconNext", &P::m_IconNext),
-   C("ShadowColor", &P::m_ShadowColor),
-   I("ShadowOffsetX", &P::m_ShadowOffsetX),
-   I("ShadowOffsetY", &P::m_ShadowOffsetY),
-   I("ShadowBlur", &P::m_ShadowBlur),
-   I("ShadowAlpha", &P::m_ShadowAlpha),
-   I("DisplayMode", &P::m_DisplayMode),
-   I("CoverRadius", &P::m_CoverRadius),
-   I("Layout", &P::m_Layout),
-   I("Preset", &P::m_Preset),
-   I("Breakpoint", &P::m_Breakpoint),
-   T("LabelPlaylist", &P::m_LabelPlaylist),
-   T("LabelNoTracks", &P::m_LabelNoTracks),
-   T("LabelUnknownTitle", &P::m_LabelUnknownTitle),
-   T("LabelUnknownArtist", &P::m_LabelUnknownArtist),
-   T("LabelRepeat", &P::m_LabelRepeat),
-   T("LabelPrevious", &P::m_LabelPrevious),
-   T("LabelPlay", &P::m_LabelPlay),
-   T("LabelPause", &P::m_LabelPause),
-   T("LabelNext", &P::m_LabelNext),
-   T("LabelShuffle", &P::m_LabelShuffle),
-   T("LabelSeek", &P::m_LabelSeek),
-   T("LabelVolume", &P::m_LabelVolume),
+    I("ID", &P::m_ID, false),
+    T("FontName", &P::m_FontName),
+    I("FontSize", &P::m_FontSize),
+    C("BackgroundColor", &P::m_BackgroundColor),
+    C("ControlsColor", &P::m_ControlsColor),
+    C("PlaylistBackgroundColor", &P::m_PlaylistBackgroundColor),
+    C("PlaylistTextColor", &P::m_PlaylistTextColor),
+    I("BorderWidth", &P::m_BorderWidth),
+    I("BorderRadius", &P::m_BorderRadius),
+    I("PlaylistOpacity", &P::m_PlaylistOpacity),
+    I("CoverSize", &P::m_CoverSize),
+    I("Padding", &P::m_Padding),
+    I("ControlSize", &P::m_ControlSize),
+    I("ControlRadius", &P::m_ControlRadius),
+    I("PlaylistPaddingH", &P::m_PlaylistPaddingH),
+    I("PlaylistPaddingV", &P::m_PlaylistPaddingV),
+    C("TrackColor", &P::m_TrackColor),
+    C("PrimaryColor", &P::m_PrimaryColor),
+    C("SecondaryColor", &P::m_SecondaryColor),
+    I("Spacing", &P::m_Spacing),
+    I("ThumbSize", &P::m_ThumbSize),
+    T("IconFont", &P::m_IconFont),
+    T("IconPlay", &P::m_IconPlay),
+    T("IconPause", &P::m_IconPause),
+    T("IconPrevious", &P::m_IconPrevious),
+    T("IconNext", &P::m_IconNext),
+    C("ShadowColor", &P::m_ShadowColor),
+    I("ShadowOffsetX", &P::m_ShadowOffsetX),
+    I("ShadowOffsetY", &P::m_ShadowOffsetY),
+    I("ShadowBlur", &P::m_ShadowBlur),
+    I("ShadowAlpha", &P::m_ShadowAlpha),
+    I("DisplayMode", &P::m_DisplayMode),
+    I("CoverRadius", &P::m_CoverRadius),
+    I("Layout", &P::m_Layout),
+    I("Preset", &P::m_Preset),
+    I("Breakpoint", &P::m_Breakpoint),
+    T("LabelPlaylist", &P::m_LabelPlaylist),
+    T("LabelNoTracks", &P::m_LabelNoTracks),
+    T("LabelUnknownTitle", &P::m_LabelUnknownTitle),
+    T("LabelUnknownArtist", &P::m_LabelUnknownArtist),
+    T("LabelRepeat", &P::m_LabelRepeat),
+    T("LabelPrevious", &P::m_LabelPrevious),
+    T("LabelPlay", &P::m_LabelPlay),
+    T("LabelPause", &P::m_LabelPause),
+    T("LabelNext", &P::m_LabelNext),
+    T("LabelShuffle", &P::m_LabelShuffle),
+    T("LabelSeek", &P::m_LabelSeek),
+    T("LabelVolume", &P::m_LabelVolume),
 };
 
 int HexDigit(char c)

@@ -17,7 +17,7 @@ struct SettingField {
    int CPagelatheExtension::*intField = nullptr;
    COLORREF CPagelatheExtension::*colorField = nullptr;
    CString CPagelatheExtension::*textField = nullptr;
-   bool settable = true;   // the id belongs to the host and is set with the player
+   bool settable = true; // the id belongs to the host and is set with the player
 };
 
 // The settings of the saved record other than the track list and the breakpoint map, in the

@@ -14,8 +14,7 @@ constexpr UINT kMinBuffer = 64;
    throw CArchiveException(CArchiveException::endOfFile, "the archive ends inside a value");
 }
 
-template <typename T>
-T LoadLittleEndian(const BYTE* p)
+template <typename T> T LoadLittleEndian(const BYTE* p)
 {
    T value = 0;
    for (std::size_t i = 0; i < sizeof(T); ++i)
@@ -23,15 +22,20 @@ T LoadLittleEndian(const BYTE* p)
    return value;
 }
 
-template <typename T>
-void StoreLittleEndian(BYTE* p, T value)
+template <typename T> void StoreLittleEndian(BYTE* p, T value)
 {
    for (std::size_t i = 0; i < sizeof(T); ++i)
       p[i] = static_cast<BYTE>(static_cast<std::make_unsigned_t<T>>(value) >> (8 * i));
 }
 
-bool IsHighSurrogate(std::uint32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool IsLowSurrogate(std::uint32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+bool IsHighSurrogate(std::uint32_t u)
+{
+   return u >= 0xD800 && u <= 0xDBFF;
+}
+bool IsLowSurrogate(std::uint32_t u)
+{
+   return u >= 0xDC00 && u <= 0xDFFF;
+}
 
 // A character with no UTF-16 form (outside the Unicode range) is written as U+FFFD.
 std::uint32_t Representable(wchar_t ch)
@@ -43,7 +47,7 @@ std::uint32_t Representable(wchar_t ch)
 } // namespace
 
 CArchive::CArchive(CFile* file, UINT mode, int bufferSize)
-   : m_file(file), m_mode(mode), m_buffer(std::max<UINT>(kMinBuffer, static_cast<UINT>(std::max(bufferSize, 0))))
+    : m_file(file), m_mode(mode), m_buffer(std::max<UINT>(kMinBuffer, static_cast<UINT>(std::max(bufferSize, 0))))
 {
 }
 
@@ -309,7 +313,7 @@ void CArchive::ReadUtf16(CString& text, DWORD units)
    std::wstring& out = text.str();
    // The text grows chunk by chunk as its bytes arrive; the claimed length is never reserved.
    const UINT chunkUnits = static_cast<UINT>(m_buffer.size() / 2);
-   std::uint32_t pending = 0;   // a high surrogate waiting for its partner
+   std::uint32_t pending = 0; // a high surrogate waiting for its partner
    while (units > 0) {
       const UINT n = std::min<DWORD>(units, chunkUnits);
       const BYTE* p = Take(n * 2);

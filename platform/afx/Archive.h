@@ -32,7 +32,7 @@ public:
    enum Mode : UINT {
       store = 0,
       load = 1,
-      bNoFlushOnDelete = 2,   // the destructor does not flush a storing archive
+      bNoFlushOnDelete = 2, // the destructor does not flush a storing archive
    };
 
    explicit CArchive(CFile* file, UINT mode, int bufferSize = 4096);
@@ -60,7 +60,7 @@ public:
    CArchive& operator<<(BYTE value);
    CArchive& operator<<(WORD value);
    CArchive& operator<<(int value);
-   CArchive& operator<<(DWORD value);   // also COLORREF and UINT
+   CArchive& operator<<(DWORD value); // also COLORREF and UINT
    CArchive& operator<<(const CString& text);
    CArchive& operator>>(BYTE& value);
    CArchive& operator>>(WORD& value);
@@ -82,8 +82,8 @@ private:
    CFile* m_file;
    UINT m_mode;
    std::vector<BYTE> m_buffer;
-   std::size_t m_cur = 0;   // next byte to read or write
-   std::size_t m_end = 0;   // end of the bytes read into the buffer (loading)
+   std::size_t m_cur = 0; // next byte to read or write
+   std::size_t m_end = 0; // end of the bytes read into the buffer (loading)
 };
 
 // MFC's CStringArray::Serialize: a count, then each entry. Loading replaces the list, and only

@@ -179,8 +179,9 @@ void CMemFile::Write(const void* buffer, UINT count)
 
 std::uint64_t CMemFile::Seek(std::int64_t offset, UINT from)
 {
-   const std::int64_t base = from == begin ? 0 : from == current ? static_cast<std::int64_t>(m_position)
-                                                                 : static_cast<std::int64_t>(m_size);
+   const std::int64_t base = from == begin     ? 0
+                             : from == current ? static_cast<std::int64_t>(m_position)
+                                               : static_cast<std::int64_t>(m_size);
    if (base + offset < 0)
       throw CFileException(CFileException::genericException, CString(), "seek before the start of a memory file");
    m_position = static_cast<std::size_t>(base + offset);

@@ -21,15 +21,20 @@ void* operator new(std::size_t size)
       return p;
    throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept
+{
+   std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+   std::free(p);
+}
 
 namespace {
 
 using Bytes = std::vector<BYTE>;
 
-template <typename Fn>
-Bytes Store(Fn&& write)
+template <typename Fn> Bytes Store(Fn&& write)
 {
    CMemFile file;
    CArchive ar(&file, CArchive::store);
@@ -39,8 +44,7 @@ Bytes Store(Fn&& write)
 }
 
 // Runs read over an archive on the bytes; returns the cause of the archive exception, or none.
-template <typename Fn>
-CArchiveException::Cause Load(const Bytes& bytes, Fn&& read)
+template <typename Fn> CArchiveException::Cause Load(const Bytes& bytes, Fn&& read)
 {
    CMemFile file(bytes.data(), bytes.size());
    CArchive ar(&file, CArchive::load);
@@ -103,15 +107,15 @@ TEST(ArchiveStrings, TheThreeLengthFormsAtTheirBoundaries)
 {
    struct Case {
       std::size_t length;
-      Bytes header;   // after the marker FF FE FF
+      Bytes header; // after the marker FF FE FF
    };
    const Case cases[] = {
-      {0, {0x00}},
-      {254, {0xFE}},
-      {255, {0xFF, 0xFF, 0x00}},
-      {0xFFFD, {0xFF, 0xFD, 0xFF}},
-      {0xFFFE, {0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00}},
-      {70000, {0xFF, 0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00}},
+       {0, {0x00}},
+       {254, {0xFE}},
+       {255, {0xFF, 0xFF, 0x00}},
+       {0xFFFD, {0xFF, 0xFD, 0xFF}},
+       {0xFFFE, {0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00}},
+       {70000, {0xFF, 0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00}},
    };
    for (const Case& c : cases) {
       SCOPED_TRACE(c.length);
@@ -129,7 +133,8 @@ TEST(ArchiveStrings, CharactersBeyondTheBasicPlaneAreSurrogatePairs)
    EXPECT_EQ(b, (Bytes{0xFF, 0xFE, 0xFF, 0x04, 0x61, 0x00, 0x3C, 0xD8, 0xB5, 0xDF, 0xE9, 0x00}));
    EXPECT_EQ(ReadString(b), text);
    // A lone surrogate is kept as the unit it is.
-   EXPECT_EQ(ReadString({0xFF, 0xFE, 0xFF, 0x02, 0x3C, 0xD8, 0x41, 0x00}), CString(L"\xD83C" L"A"));
+   EXPECT_EQ(ReadString({0xFF, 0xFE, 0xFF, 0x02, 0x3C, 0xD8, 0x41, 0x00}), CString(L"\xD83C"
+                                                                                   L"A"));
 }
 
 TEST(ArchiveStrings, UnmarkedTextIsReadAsWindows1252)
@@ -151,10 +156,10 @@ TEST(ArchiveCounts, WordBelowFFFFElseMarkedDword)
       DWORD count;
       Bytes bytes;
    } cases[] = {
-      {0, {0x00, 0x00}},
-      {0xFFFE, {0xFE, 0xFF}},
-      {0xFFFF, {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00}},
-      {0x12345678, {0xFF, 0xFF, 0x78, 0x56, 0x34, 0x12}},
+       {0, {0x00, 0x00}},
+       {0xFFFE, {0xFE, 0xFF}},
+       {0xFFFF, {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00}},
+       {0x12345678, {0xFF, 0xFF, 0x78, 0x56, 0x34, 0x12}},
    };
    for (const auto& c : cases) {
       SCOPED_TRACE(c.count);
@@ -212,16 +217,16 @@ TEST(ArchiveCollections, ListLoadingReplacesTheListOnlyWhenComplete)
 TEST(ArchiveHostileInput, CorruptLengthsAndCountsEndInEndOfFileWithoutReserving)
 {
    const Bytes strings[] = {
-      {},
-      {0xFF},
-      {0xFF, 0xFE},
-      {0xFF, 0xFE, 0xFF},
-      {0xFF, 0xFE, 0xFF, 0xFF},
-      {0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
-      {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
-      {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x41, 0x00},
-      {0x10, 'a', 'b'},
-      {0xFF, 0xFE, 0xFF, 0x03, 0x41, 0x00, 0x42},
+       {},
+       {0xFF},
+       {0xFF, 0xFE},
+       {0xFF, 0xFE, 0xFF},
+       {0xFF, 0xFE, 0xFF, 0xFF},
+       {0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+       {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+       {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x41, 0x00},
+       {0x10, 'a', 'b'},
+       {0xFF, 0xFE, 0xFF, 0x03, 0x41, 0x00, 0x42},
    };
    for (const Bytes& b : strings) {
       SCOPED_TRACE(testing::PrintToString(b));
@@ -241,7 +246,7 @@ TEST(ArchiveHostileInput, CorruptLengthsAndCountsEndInEndOfFileWithoutReserving)
    EXPECT_EQ(Load(claim, [&](CArchive& ar) { SerializeStringMap(ar, map); }), CArchiveException::endOfFile);
    EXPECT_LT(g_largestAllocation.load(), 64u * 1024);
    EXPECT_TRUE(list.IsEmpty());
-   EXPECT_LE(map.GetCount(), 1);   // the empty pair the zero bytes spell
+   EXPECT_LE(map.GetCount(), 1); // the empty pair the zero bytes spell
 }
 
 TEST(ArchiveModes, WritingALoadingArchiveAndReadingAStoringOneAreRefused)
@@ -264,7 +269,7 @@ TEST(ArchiveOverFile, RoundTripThroughADiskFileAcrossTheBuffer)
    const int fd = mkstemp(path);
    ASSERT_GE(fd, 0);
    close(fd);
-   const CString longText(L'\u00E9', 5000);   // larger than the archive's buffer
+   const CString longText(L'\u00E9', 5000); // larger than the archive's buffer
    {
       CFile file(CString::FromUtf8(path), CFile::modeCreate | CFile::modeWrite);
       CArchive ar(&file, CArchive::store);

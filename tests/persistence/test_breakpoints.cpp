@@ -53,15 +53,15 @@ TEST(Breakpoints, RecordsAreReadByPositionWithClampsOnlyForControlAndCover)
       const wchar_t* record;
       Sizes loaded;
    } cases[] = {
-      {L"", start},                                     // empty record: nothing changes
-      {L"12", {12, 21, 17, 13, 41, 281}},               // missing fields keep their values
-      {L"12|||||", {12, 21, 17, 13, 41, 281}},          // empty fields likewise
-      {L"|||||90", {11, 21, 17, 13, 41, 90}},
-      {L"abc|x|-|+5|40|280", {0, 0, 0, 5, 40, 280}},    // not a number reads as 0
-      {L" 7xyz|150|200|-3|300|50", {7, 150, 200, -3, 160, 80}},
-      {L"8|8|8|8|2|-10", {8, 8, 8, 8, 16, 80}},
-      {L"1|2|3|4|5|6|7|8", {1, 2, 3, 4, 16, 80}},       // fields past the sixth are ignored
-      {L"99999999999|0|0|0|160|80", {2147483647, 0, 0, 0, 160, 80}},
+       {L"", start},                            // empty record: nothing changes
+       {L"12", {12, 21, 17, 13, 41, 281}},      // missing fields keep their values
+       {L"12|||||", {12, 21, 17, 13, 41, 281}}, // empty fields likewise
+       {L"|||||90", {11, 21, 17, 13, 41, 90}},
+       {L"abc|x|-|+5|40|280", {0, 0, 0, 5, 40, 280}}, // not a number reads as 0
+       {L" 7xyz|150|200|-3|300|50", {7, 150, 200, -3, 160, 80}},
+       {L"8|8|8|8|2|-10", {8, 8, 8, 8, 16, 80}},
+       {L"1|2|3|4|5|6|7|8", {1, 2, 3, 4, 16, 80}}, // fields past the sixth are ignored
+       {L"99999999999|0|0|0|160|80", {2147483647, 0, 0, 0, 160, 80}},
    };
    for (const auto& c : cases) {
       SCOPED_TRACE(CString(c.record).ToUtf8());
@@ -88,11 +88,12 @@ TEST(Breakpoints, KeysAreComparedAsExactText)
    EXPECT_EQ(p.m_FontSize, 10);
 }
 
-const wchar_t* const kDefaultBlock = L"#$ID$\r\n{\r\n   font-size: 13px;\r\n}\r\n"
-                                     L"#$ID$ .plura-main\r\n{\r\n   padding: 24px;\r\n}\r\n"
-                                     L"#$ID$ .plura-playlist-header,\r\n#$ID$ .plura-track\r\n{\r\n   padding: 12px 18px;\r\n}\r\n"
-                                     L"#$ID$ .plura-cover\r\n{\r\n   max-width: 280px;\r\n}\r\n"
-                                     L"#$ID$ .plura-button\r\n{\r\n   width: 40px;\r\n   height: 40px;\r\n   font-size: 20px;\r\n}\r\n";
+const wchar_t* const kDefaultBlock =
+    L"#$ID$\r\n{\r\n   font-size: 13px;\r\n}\r\n"
+    L"#$ID$ .plura-main\r\n{\r\n   padding: 24px;\r\n}\r\n"
+    L"#$ID$ .plura-playlist-header,\r\n#$ID$ .plura-track\r\n{\r\n   padding: 12px 18px;\r\n}\r\n"
+    L"#$ID$ .plura-cover\r\n{\r\n   max-width: 280px;\r\n}\r\n"
+    L"#$ID$ .plura-button\r\n{\r\n   width: 40px;\r\n   height: 40px;\r\n   font-size: 20px;\r\n}\r\n";
 
 TEST(BreakpointCss, WithoutARecordTheBlockCarriesTheCurrentValues)
 {
@@ -116,12 +117,12 @@ TEST(BreakpointCss, FieldsOfTheRecordOverrideWithoutClamping)
 
    p.m_BreakpointData.SetAt(L"480", L"x|0|1|2|300|50");
    const CString css = p.GetBreakPointCSS(0, 0, 480, 0);
-   EXPECT_NE(css.Find(L"font-size: 8px;"), -1);   // 0 points through the size table
+   EXPECT_NE(css.Find(L"font-size: 8px;"), -1); // 0 points through the size table
    EXPECT_NE(css.Find(L"padding: 0px;"), -1);
    EXPECT_NE(css.Find(L"padding: 2px 1px;"), -1);
    EXPECT_NE(css.Find(L"max-width: 50px;"), -1);
    EXPECT_NE(css.Find(L"width: 300px;\r\n   height: 300px;\r\n   font-size: 150px;"), -1);
-   EXPECT_EQ(p.m_BreakpointData.GetCount(), 3);   // nothing changed
+   EXPECT_EQ(p.m_BreakpointData.GetCount(), 3); // nothing changed
    EXPECT_EQ(p.m_ControlSize, 40);
 
    p.m_BreakpointData.SetAt(L"320", L"||||22");

@@ -55,8 +55,8 @@ TEST(Presets, AppleSetsItsSevenColoursAndNothingElse)
 
 TEST(Presets, TheTableInTheSettingsPageOrder)
 {
-   const wchar_t* const names[] = {L"Custom", L"Midnight", L"Graphite", L"Light",  L"Crimson", L"Glass",
-                                   L"Ocean",  L"Aurora",   L"Sunset",   L"Apple",  L"Cyber",   L"Lavender"};
+   const wchar_t* const names[] = {L"Custom", L"Midnight", L"Graphite", L"Light", L"Crimson", L"Glass",
+                                   L"Ocean",  L"Aurora",   L"Sunset",   L"Apple", L"Cyber",   L"Lavender"};
    for (int i = 0; i < 12; ++i)
       EXPECT_STREQ(kPresetTable[static_cast<std::size_t>(i)].name, names[i]);
    // Two rows checked against their CSS forms: Midnight #0A0C12 ... #7DD3FC, Lavender #F8F7FF ... #EC4899.

@@ -93,8 +93,9 @@ TEST_F(ProjectCommands, PresetsApplyAsOnOkAndAHandPickedColourReturnsToCustom)
 TEST_F(ProjectCommands, BadAssignmentsChangeNothing)
 {
    const std::string before = ReadAll(m_file);
-   const char* const bad[] = {"Nonsense=1", "FontSize=big", "FontSize=12 Layout=x", "PrimaryColor=#12345",
-                              "PrimaryColor=red", "ID=5", "FontSize", "FontSize=99999999999"};
+   const char* const bad[] = {
+       "Nonsense=1", "FontSize=big", "FontSize=12 Layout=x", "PrimaryColor=#12345", "PrimaryColor=red",
+       "ID=5",       "FontSize",     "FontSize=99999999999"};
    for (const char* args : bad) {
       SCOPED_TRACE(args);
       const CommandResult r = Run("set " + m_file + " " + args, true);
@@ -165,7 +166,9 @@ TEST_F(ProjectCommands, ADamagedProjectIsRefusedAndLeftAlone)
    }
    // A damaged length inside the player's own record ("Arial" claiming 254 characters).
    std::string bad = whole;
-   const std::size_t arial = bad.find(std::string("\xFF\xFE\xFF\x05" "A\0", 6));
+   const std::size_t arial = bad.find(std::string("\xFF\xFE\xFF\x05"
+                                                  "A\0",
+                                                  6));
    ASSERT_NE(arial, std::string::npos);
    bad[arial + 3] = '\xFE';
    std::ofstream(m_file, std::ios::binary | std::ios::trunc) << bad;
@@ -173,7 +176,7 @@ TEST_F(ProjectCommands, ADamagedProjectIsRefusedAndLeftAlone)
    EXPECT_EQ(r.status, 1);
    EXPECT_EQ(r.out.rfind("pagelathe: " + m_file + ": page 1, player 1 (id 1): the player's settings end early (", 0),
              0u)
-      << r.out;
+       << r.out;
    EXPECT_EQ(ReadAll(m_file), bad);
 }
 

@@ -97,7 +97,8 @@ TEST(ProjectFormat, FaultsNameTheirPlace)
 TEST(ProjectFormat, ClaimedCountsDoNotAllocateAhead)
 {
    // Magic, version 1, a site section whose publish folder count claims four billion entries.
-   Bytes b = {'P', 'L', 'T', 'H', 'P', 'R', 'J', 0x1A, 1, 0, 0, 0, 'S', 'I', 'T', 'E', 4, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+   Bytes b = {'P', 'L', 'T', 'H', 'P', 'R', 'J', 0x1A, 1,    0,    0,    0,
+              'S', 'I', 'T', 'E', 4,   0,   0,   0,    0xFF, 0xFF, 0xFF, 0xFF};
    EXPECT_THROW(ParseProject(b.data(), b.size()), ProjectError);
 }
 

@@ -44,8 +44,8 @@ TEST(Serialize, RecordStartsWithVersionIdAndFontName)
    Bytes head = {0x64, 0x00, 0x00, 0x00, 0x07, 0x00, 0x00, 0x00};
    const Bytes arial = Marked(L"Arial");
    head.insert(head.end(), arial.begin(), arial.end());
-   head.insert(head.end(), {0x0A, 0x00, 0x00, 0x00});            // font size 10
-   head.insert(head.end(), {0xFF, 0xFF, 0xFF, 0x00});            // background #FFFFFF
+   head.insert(head.end(), {0x0A, 0x00, 0x00, 0x00}); // font size 10
+   head.insert(head.end(), {0xFF, 0xFF, 0xFF, 0x00}); // background #FFFFFF
    ASSERT_GE(b.size(), head.size());
    EXPECT_EQ(Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(head.size())), head);
    // The record ends with the map: one pair, "-1" -> "10|24|18|12|40|280".
@@ -71,7 +71,7 @@ TEST(Serialize, StoringChangesNothingAndLoadingReproducesTheRecord)
    CPagelatheExtension b;
    LoadRecord(b, first);
    EXPECT_EQ(StoreRecord(b), first);
-   EXPECT_EQ(b.m_Tracks.GetSize(), 5);   // replaced, not appended to the defaults
+   EXPECT_EQ(b.m_Tracks.GetSize(), 5); // replaced, not appended to the defaults
    EXPECT_EQ(b.m_Tracks[0], a.m_Tracks[0]);
    EXPECT_EQ(b.m_FontName, L"Liberation Sans");
    EXPECT_EQ(b.GetDisplayMode(), 2);
@@ -87,15 +87,31 @@ TEST(Serialize, LoadingClampsTheRangedSettings)
       int stored;
       int loaded;
    } cases[] = {
-      {&P::m_ControlSize, 500, 160},     {&P::m_ControlSize, 3, 16},        {&P::m_CoverSize, 10, 80},
-      {&P::m_CoverSize, 5000, 5000},     {&P::m_Layout, 7, 1},              {&P::m_Layout, -1, 0},
-      {&P::m_Preset, -3, 0},             {&P::m_Preset, 12, 11},            {&P::m_ShadowOffsetY, -400, -255},
-      {&P::m_ShadowOffsetX, 256, 255},   {&P::m_ShadowBlur, -1, 0},         {&P::m_ShadowAlpha, 999, 255},
-      {&P::m_PlaylistOpacity, 300, 255}, {&P::m_Spacing, 100, 99},          {&P::m_Padding, -5, 0},
-      {&P::m_PlaylistPaddingH, 150, 99}, {&P::m_PlaylistPaddingV, -1, 0},   {&P::m_ThumbSize, 2, 4},
-      {&P::m_ThumbSize, 60, 48},         {&P::m_Breakpoint, 100, 320},      {&P::m_Breakpoint, 4000, 2000},
-      {&P::m_BorderWidth, -2, 0},        {&P::m_BorderRadius, INT_MIN, 0},  {&P::m_CoverRadius, -1, 0},
-      {&P::m_ControlRadius, INT_MAX, INT_MAX},
+       {&P::m_ControlSize, 500, 160},
+       {&P::m_ControlSize, 3, 16},
+       {&P::m_CoverSize, 10, 80},
+       {&P::m_CoverSize, 5000, 5000},
+       {&P::m_Layout, 7, 1},
+       {&P::m_Layout, -1, 0},
+       {&P::m_Preset, -3, 0},
+       {&P::m_Preset, 12, 11},
+       {&P::m_ShadowOffsetY, -400, -255},
+       {&P::m_ShadowOffsetX, 256, 255},
+       {&P::m_ShadowBlur, -1, 0},
+       {&P::m_ShadowAlpha, 999, 255},
+       {&P::m_PlaylistOpacity, 300, 255},
+       {&P::m_Spacing, 100, 99},
+       {&P::m_Padding, -5, 0},
+       {&P::m_PlaylistPaddingH, 150, 99},
+       {&P::m_PlaylistPaddingV, -1, 0},
+       {&P::m_ThumbSize, 2, 4},
+       {&P::m_ThumbSize, 60, 48},
+       {&P::m_Breakpoint, 100, 320},
+       {&P::m_Breakpoint, 4000, 2000},
+       {&P::m_BorderWidth, -2, 0},
+       {&P::m_BorderRadius, INT_MIN, 0},
+       {&P::m_CoverRadius, -1, 0},
+       {&P::m_ControlRadius, INT_MAX, INT_MAX},
    };
    for (const auto& c : cases) {
       SCOPED_TRACE(testing::Message() << "stored " << c.stored);
@@ -149,8 +165,8 @@ TEST(Serialize, AnEarlyEndKeepsWhatWasReadUnclampedAndTheRestAtDefaults)
 {
    CPagelatheExtension a;
    a.m_FontName = L"Verdana";
-   a.m_ControlSize = 500;   // value 14 of the record
-   a.m_ControlRadius = 3;   // value 15
+   a.m_ControlSize = 500; // value 14 of the record
+   a.m_ControlRadius = 3; // value 15
    a.m_Tracks.RemoveAll();
    const Bytes whole = StoreRecord(a);
    // Version, id, "Verdana" (3 + 1 + 14), then eleven 4-byte values up to and including the control size.
@@ -159,8 +175,8 @@ TEST(Serialize, AnEarlyEndKeepsWhatWasReadUnclampedAndTheRestAtDefaults)
    EXPECT_THROW(LoadRecord(b, Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut))),
                 CArchiveException);
    EXPECT_EQ(b.m_FontName, L"Verdana");
-   EXPECT_EQ(b.m_ControlSize, 500);   // no clamping happened
-   EXPECT_EQ(b.m_ControlRadius, 20);  // default
+   EXPECT_EQ(b.m_ControlSize, 500);  // no clamping happened
+   EXPECT_EQ(b.m_ControlRadius, 20); // default
    EXPECT_EQ(b.m_Tracks.GetSize(), 5);
 }
 
@@ -186,13 +202,25 @@ TEST(SettingsRanges, ClampingTableBounds)
       int P::*field;
       int low, high;
    } expected[] = {
-      {&P::m_PlaylistOpacity, 0, 255}, {&P::m_Spacing, 0, 99},         {&P::m_ThumbSize, 4, 48},
-      {&P::m_BorderWidth, 0, INT_MAX}, {&P::m_BorderRadius, 0, INT_MAX}, {&P::m_CoverSize, 80, INT_MAX},
-      {&P::m_CoverRadius, 0, INT_MAX}, {&P::m_ControlSize, 16, 160},   {&P::m_ControlRadius, 0, INT_MAX},
-      {&P::m_Padding, 0, 99},          {&P::m_PlaylistPaddingH, 0, 99}, {&P::m_PlaylistPaddingV, 0, 99},
-      {&P::m_ShadowOffsetX, -255, 255}, {&P::m_ShadowOffsetY, -255, 255}, {&P::m_ShadowBlur, 0, 255},
-      {&P::m_ShadowAlpha, 0, 255},     {&P::m_Layout, 0, 1},           {&P::m_Preset, 0, 11},
-      {&P::m_Breakpoint, 320, 2000},
+       {&P::m_PlaylistOpacity, 0, 255},
+       {&P::m_Spacing, 0, 99},
+       {&P::m_ThumbSize, 4, 48},
+       {&P::m_BorderWidth, 0, INT_MAX},
+       {&P::m_BorderRadius, 0, INT_MAX},
+       {&P::m_CoverSize, 80, INT_MAX},
+       {&P::m_CoverRadius, 0, INT_MAX},
+       {&P::m_ControlSize, 16, 160},
+       {&P::m_ControlRadius, 0, INT_MAX},
+       {&P::m_Padding, 0, 99},
+       {&P::m_PlaylistPaddingH, 0, 99},
+       {&P::m_PlaylistPaddingV, 0, 99},
+       {&P::m_ShadowOffsetX, -255, 255},
+       {&P::m_ShadowOffsetY, -255, 255},
+       {&P::m_ShadowBlur, 0, 255},
+       {&P::m_ShadowAlpha, 0, 255},
+       {&P::m_Layout, 0, 1},
+       {&P::m_Preset, 0, 11},
+       {&P::m_Breakpoint, 320, 2000},
    };
    ASSERT_EQ(SettingRanges().size(), std::size(expected));
    for (const auto& e : expected) {
