@@ -5,19 +5,17 @@
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { startSession } = require('./lib/harness');
-const { fixtureSite, look } = require('./lib/pages');
+const { projectSite, addTrack, REMOVE_DEFAULT_TRACKS, look } = require('./lib/pages');
 
 let session;
 const pages = [];
-
-const clip = (n) => '/clips/tone-' + n + '.mp3';
+const R = '#player1';
 
 before(async () => {
-   const site = fixtureSite([
-      { id: 'three', tracks: [1, 2, 3].map((n) => ({ url: clip(n), title: 'Track ' + n, artist: 'Tone' })) },
-      { id: 'one', tracks: [{ url: clip(4), title: 'Alone', artist: 'Tone' }] },
-   ]);
-   session = await startSession({ site });
+   const three = projectSite(REMOVE_DEFAULT_TRACKS.concat([1, 2, 3].map((n) =>
+      addTrack({ url: 'tone-' + n + '.mp3', title: 'Track ' + n, artist: 'Tone' }))));
+   const one = projectSite(REMOVE_DEFAULT_TRACKS.concat([addTrack({ url: 'tone-4.mp3', title: 'Alone', artist: 'Tone' })]));
+   session = await startSession({ mounts: { '/three/': three, '/one/': one } });
 });
 
 after(async () => {
@@ -27,11 +25,12 @@ after(async () => {
    await session.close();
 });
 
-async function open() {
+// The published page of the three-track or the one-track project.
+async function open(which) {
    const page = await session.newPage();
    pages.push(page);
-   await page.goto(session.origin + '/index.html');
-   await page.waitForFunction(() => document.querySelector('#one .plura-track-count').textContent !== '');
+   await page.goto(session.origin + '/' + which + '/index.html');
+   await page.waitForFunction(() => document.querySelector('.plura-track-count').textContent !== '');
    return page;
 }
 
@@ -56,14 +55,14 @@ async function playToEnd(page, root) {
 }
 
 test('shuffle: the mode button shows its state and the current track is never picked again', async () => {
-   const page = await open();
-   await page.click('#three .plura-shuffle');
-   assert.deepEqual(await page.$eval('#three .plura-shuffle', (b) => [b.className, b.getAttribute('aria-pressed')]),
+   const page = await open('three');
+   await page.click(R + ' .plura-shuffle');
+   assert.deepEqual(await page.$eval(R + ' .plura-shuffle', (b) => [b.className, b.getAttribute('aria-pressed')]),
       ['plura-button plura-shuffle active', 'true']);
    // Many presses in a row, read back after each: the position changes every time, every
    // other track comes up, and previous draws at random too instead of stepping back.
    const seen = await page.evaluate(() => {
-      const root = document.querySelector('#three');
+      const root = document.querySelector('.plura-music-player');
       const counter = root.querySelector('.plura-track-count');
       const result = { repeats: 0, next: {}, prevNotBack: 0 };
       for (let i = 0; i < 120; i++) {
@@ -85,63 +84,60 @@ test('shuffle: the mode button shows its state and the current track is never pi
    assert.equal(seen.repeats, 0);
    assert.deepEqual(Object.keys(seen.next).sort(), ['1 / 3', '2 / 3', '3 / 3']);
    assert.ok(seen.prevNotBack > 0, 'previous only ever stepped back');
-   await playingIn(page, '#three');
-   const s = await look(page, '#three');
+   await playingIn(page, R);
+   const s = await look(page, R);
    assert.equal(s.audios, 1);
    assert.equal(s.timers, 1);
-   await page.click('#three .plura-shuffle');
-   assert.deepEqual(await page.$eval('#three .plura-shuffle', (b) => [b.className, b.getAttribute('aria-pressed')]),
+   await page.click(R + ' .plura-shuffle');
+   assert.deepEqual(await page.$eval(R + ' .plura-shuffle', (b) => [b.className, b.getAttribute('aria-pressed')]),
       ['plura-button plura-shuffle', 'false']);
 });
 
 test('shuffle with one track reloads it and plays', async () => {
-   const page = await open();
-   await page.click('#one .plura-shuffle');
+   const page = await open('one');
+   await page.click(R + ' .plura-shuffle');
    for (const button of ['.plura-next', '.plura-prev']) {
-      await page.evaluate(() => { window.__old = document.querySelector('#one .plura-audio audio'); });
-      await page.click('#one ' + button);
-      await playingIn(page, '#one');
-      const s = await look(page, '#one');
+      await page.evaluate(() => { window.__old = document.querySelector('.plura-audio audio'); });
+      await page.click(R + ' ' + button);
+      await playingIn(page, R);
+      const s = await look(page, R);
       assert.deepEqual([s.count, s.title, s.audios], ['1 / 1', 'Alone', 1], button);
-      assert.equal(await page.evaluate(() => window.__old !== document.querySelector('#one .plura-audio audio')), true,
+      assert.equal(await page.evaluate(() => window.__old !== document.querySelector('.plura-audio audio')), true,
          button + ' loads the track afresh');
    }
 });
 
 test('repeat restarts the track at its end; previous and next still move', async () => {
-   const page = await open();
-   await page.click('#three .plura-repeat');
-   assert.equal(await page.$eval('#three .plura-repeat', (b) => b.getAttribute('aria-pressed')), 'true');
-   await page.evaluate(() => { window.__first = document.querySelector('#three .plura-audio audio'); });
-   await playToEnd(page, '#three');
-   await playingIn(page, '#three');
-   const s = await look(page, '#three');
+   const page = await open('three');
+   await page.click(R + ' .plura-repeat');
+   assert.equal(await page.$eval(R + ' .plura-repeat', (b) => b.getAttribute('aria-pressed')), 'true');
+   await page.evaluate(() => { window.__first = document.querySelector('.plura-audio audio'); });
+   await playToEnd(page, R);
+   await playingIn(page, R);
+   const s = await look(page, R);
    assert.equal(s.count, '1 / 3');
-   assert.equal(await page.evaluate(() => window.__first === document.querySelector('#three .plura-audio audio')), true,
+   assert.equal(await page.evaluate(() => window.__first === document.querySelector('.plura-audio audio')), true,
       'the same audio element plays on');
    assert.ok(s.position < 1, 'restarted from the beginning, at ' + s.position);
-   await page.click('#three .plura-next');
-   await playingIn(page, '#three');
-   assert.equal((await look(page, '#three')).count, '2 / 3');
-   await page.click('#three .plura-prev');
-   await playingIn(page, '#three');
-   assert.equal((await look(page, '#three')).count, '1 / 3');
+   await page.click(R + ' .plura-next');
+   await playingIn(page, R);
+   assert.equal((await look(page, R)).count, '2 / 3');
+   await page.click(R + ' .plura-prev');
+   await playingIn(page, R);
+   assert.equal((await look(page, R)).count, '1 / 3');
 });
 
 test('with repeat off the end of a track plays the next, and the last wraps to the first', async () => {
-   const page = await open();
+   const page = await open('three');
    for (const [from, to] of [['2 / 3', '3 / 3'], ['3 / 3', '1 / 3']]) {
-      await page.click('#three .plura-track:nth-child(' + from[0] + ')');
-      await playingIn(page, '#three');
-      await page.click('#three .plura-play-pause');
-      await page.waitForFunction(() => document.querySelector('#three .plura-audio audio').paused);
-      await playToEnd(page, '#three');
-      await page.waitForFunction((c) => document.querySelector('#three .plura-track-count').textContent === c, to);
-      await playingIn(page, '#three');
-      const s = await look(page, '#three');
+      await page.click(R + ' .plura-track:nth-child(' + from[0] + ')');
+      await playingIn(page, R);
+      await page.click(R + ' .plura-play-pause');
+      await page.waitForFunction(() => document.querySelector('.plura-audio audio').paused);
+      await playToEnd(page, R);
+      await page.waitForFunction((c) => document.querySelector('.plura-track-count').textContent === c, to);
+      await playingIn(page, R);
+      const s = await look(page, R);
       assert.deepEqual(s.active, [Number(to[0])]);
    }
-   // The other player on the page never moved.
-   const other = await look(page, '#one');
-   assert.deepEqual([other.count, other.paused, other.playing], ['1 / 1', true, false]);
 });

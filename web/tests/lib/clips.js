@@ -39,12 +39,16 @@ function makeClips(dir) {
 
 // The runner makes the clips once and passes the folder on; a spec file run on its own
 // makes its own.
+let made = null;
 function clipsFolder() {
    const given = process.env.PLURA_CLIPS;
    if (given && fs.existsSync(path.join(given, 'long.mp3'))) {
       return given;
    }
-   return makeClips(fs.mkdtempSync(path.join(os.tmpdir(), 'plura-clips-')));
+   if (!made) {
+      made = makeClips(fs.mkdtempSync(path.join(os.tmpdir(), 'plura-clips-')));
+   }
+   return made;
 }
 
 module.exports = { makeClips, clipsFolder };

@@ -47,9 +47,10 @@ function watchIntervals() {
    window.__liveIntervals = (delay) => [...live.values()].filter((d) => d === delay).length;
 }
 
+// options.site is served at "/", options.mounts ({ '/name/': folder }) beside it.
 async function startSession(options = {}) {
    const clips = clipsFolder();
-   const mounts = { '/clips/': clips };
+   const mounts = Object.assign({ '/clips/': clips }, options.mounts);
    if (options.site) {
       mounts['/'] = options.site;
    }

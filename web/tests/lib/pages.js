@@ -3,7 +3,9 @@
 // produce. `look` gathers in one call everything a listener would notice about one player.
 'use strict';
 
+const path = require('path');
 const { pagelathe, publish, tempFolder } = require('./harness');
+const { clipsFolder } = require('./clips');
 const { writeFixture } = require('./fixture');
 
 const DEFAULT_TITLES = ['Many Voices', 'Parallel Lines', 'Layered Light', 'Mixed Signals', 'Infinite Channels'];
@@ -43,6 +45,33 @@ function defaultSite() {
    return { folder: publish(), page: 'index.html' };
 }
 
+// A project made with the host's own commands, then published; returns the site folder.
+// Each step is a command and its arguments without the project file, e.g. ['set', 'Layout=1'].
+function projectSite(steps) {
+   const file = path.join(tempFolder('project'), 'site.pml');
+   pagelathe(['new', file]);
+   for (const [command, ...args] of steps) {
+      pagelathe([command, file].concat(args));
+   }
+   return publish(file);
+}
+
+// Steps that empty the default playlist, and one that adds a track ({ url, title, ... },
+// url a clip name or an absolute path).
+const REMOVE_DEFAULT_TRACKS = [1, 2, 3, 4, 5].map(() => ['tracks', 'remove', '1']);
+function addTrack(track) {
+   const args = ['tracks', 'add', path.isAbsolute(track.url) ? track.url : path.join(clipsFolder(), track.url)];
+   for (const [field, option] of [['title', '--title'], ['artist', '--artist'], ['album', '--album']]) {
+      if (track[field] !== undefined) {
+         args.push(option, track[field]);
+      }
+   }
+   if (track.cover) {
+      args.push('--image', path.join(clipsFolder(), track.cover));
+   }
+   return args;
+}
+
 // Everything one player shows, read in the page.
 function look(page, root = '.plura-music-player') {
    return page.evaluate((rootSelector) => {
@@ -79,4 +108,4 @@ function look(page, root = '.plura-music-player') {
    }, root);
 }
 
-module.exports = { defaultSite, fixtureSite, defaultTracks, look, DEFAULT_TITLES, DEFAULT_ARTISTS };
+module.exports = { defaultSite, fixtureSite, projectSite, addTrack, REMOVE_DEFAULT_TRACKS, defaultTracks, look, DEFAULT_TITLES, DEFAULT_ARTISTS };
