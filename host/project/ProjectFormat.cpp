@@ -57,11 +57,13 @@ public:
       const BYTE* p = Bytes(n, what);
       return CString::FromUtf8(std::string_view(reinterpret_cast<const char*>(p), n));
    }
-   // A length-prefixed part of this span.
-   Reader Section(const char* what, std::string where)
+   // A length-prefixed part of this span. When the part runs past the end, probe reads what
+   // there is of it, so that the fault can name the player (or field) that was cut short.
+   template <typename Probe> Reader Section(const char* what, std::string where, Probe probe)
    {
       const DWORD n = U32(what);
       if (n > Left()) {
+         probe(Reader(m_p, Left(), where));
          const std::string place = where.empty() ? m_where : where;
          throw ProjectError((place.empty() ? "" : place + ": ") + "the file ends inside " + what + " (it claims " +
                             std::to_string(n) + " bytes, " + std::to_string(Left()) + " remain)");
@@ -69,6 +71,7 @@ public:
       const BYTE* p = Bytes(n, what);
       return Reader(p, n, std::move(where));
    }
+
    const std::string& Where() const { return m_where; }
 
 private:
@@ -148,7 +151,8 @@ PageData ReadPage(Reader r)
       page.breakpoints.push_back(r.I32("a page breakpoint"));
    DWORD players = r.U32("the page's player count");
    for (DWORD i = 0; i < players; ++i)
-      page.players.push_back(ReadPlayer(r.Section("a player", r.Where() + ", player " + std::to_string(i + 1))));
+      page.players.push_back(
+          ReadPlayer(r.Section("a player", r.Where() + ", player " + std::to_string(i + 1), ReadPlayer)));
    return page;
 }
 
@@ -169,14 +173,14 @@ ProjectData ParseProject(const BYTE* data, std::size_t size)
    while (!r.AtEnd()) {
       const DWORD tag = r.U32("a section tag");
       if (tag == kSiteTag) {
-         project.site = ReadSite(r.Section("the site section", "site settings"));
+         project.site = ReadSite(r.Section("the site section", "site settings", ReadSite));
          haveSite = true;
       } else if (tag == kPageTag) {
          const std::string where = "page " + std::to_string(project.pages.size() + 1);
-         project.pages.push_back(ReadPage(r.Section("a page", where)));
+         project.pages.push_back(ReadPage(r.Section("a page", where, ReadPage)));
       } else {
          // A section of a later version: skipped whole.
-         r.Section("an unknown section", "");
+         r.Section("an unknown section", "", [](const Reader&) {});
       }
    }
    if (!haveSite)

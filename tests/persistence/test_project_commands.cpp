@@ -164,6 +164,9 @@ TEST_F(ProjectCommands, ADamagedProjectIsRefusedAndLeftAlone)
          EXPECT_EQ(ReadAll(m_file), damaged);
       }
    }
+   // A file cut inside the record names the player.
+   std::ofstream(m_file, std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() - 10);
+   EXPECT_TRUE(Has(Run("show " + m_file, true).out, m_file + ": page 1, player 1: the player's record claims "));
    // A damaged length inside the player's own record ("Arial" claiming 254 characters).
    std::string bad = whole;
    const std::size_t arial = bad.find(std::string("\xFF\xFE\xFF\x05"
