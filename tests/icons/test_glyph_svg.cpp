@@ -2,7 +2,9 @@
 // proof (the path text, rasterised, against FreeType's own rendering of the glyph).
 #include "PagelatheExtension.h"
 #include "icons/GlyphSvg.h"
+#include "platform/glyph/GlyphOutline.h"
 #include "tests/icons/IconTestSupport.h"
+#include "tests/icons/TinyFont.h"
 
 #include <QImage>
 #include <QPainter>
@@ -14,14 +16,20 @@
 #include FT_BBOX_H
 #include FT_OUTLINE_H
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iterator>
-#include <regex>
 
 namespace {
 
 CString Glyph(unsigned code) { return CString(static_cast<wchar_t>(code)); }
+
+// Path text holds only its commands, numbers and separators (no "nan", no "e", no ".").
+bool OnlyPathCharacters(const std::string& text)
+{
+   return text.find_first_not_of("MLCZ0123456789 ,-") == std::string::npos;
+}
 
 // ---- Reading path text back ---------------------------------------------------------------
 
@@ -241,11 +249,12 @@ TEST(GlyphSvg, PathTextKeepsToItsShapeRules)
       const std::string text = p.GetIconSVG(name).ToUtf8();
       ASSERT_FALSE(text.empty());
       EXPECT_EQ(text[0], 'M');
-      EXPECT_TRUE(std::regex_match(text, std::regex("[MLCZ0-9 ,-]*"))) << text;
+      EXPECT_TRUE(OnlyPathCharacters(text)) << text;
       // Figures after the first start after a space, so a closed figure leaves two spaces
       // ("Z  M"), and a figure ending in a curve is closed by "Z " before the next "M".
       EXPECT_EQ(text.find("ZM"), std::string::npos);
-      EXPECT_EQ(std::regex_search(text, std::regex("[0-9] M")), false) << text;
+      for (std::size_t at = text.find(" M"); at != std::string::npos; at = text.find(" M", at + 1))
+         EXPECT_TRUE(text[at - 1] == 'Z' || (text[at - 1] == ' ' && text[at - 2] == 'Z')) << at;
       EXPECT_EQ(text.find("  Z"), std::string::npos);
       const ParsedPath parsed = ParsePathText(text);
       ASSERT_TRUE(parsed.ok);
@@ -367,7 +376,7 @@ TEST(GlyphSvg, MissingOrBrokenFontsGiveAnEmptyPath)
       p.SetFontLibraryFolder(L"", lib.Folder() + CString::FromUtf8(folder));
       for (const wchar_t* icon : {L"play", L"volume-up", L"glass"}) {
          const std::string text = p.GetIconSVG(icon).ToUtf8();
-         EXPECT_TRUE(std::regex_match(text, std::regex("[MLCZ0-9 ,-]*"))) << text;
+         EXPECT_TRUE(OnlyPathCharacters(text)) << text;
       }
    }
    p.SetFontLibraryFolder(L"", L"");
@@ -378,6 +387,63 @@ TEST(GlyphSvg, MissingOrBrokenFontsGiveAnEmptyPath)
    EXPECT_EQ(p.GetIconSVG(L"play"), L"");
    p.SetFontLibraryFolder(lib.Folder(), L"");
    EXPECT_EQ(p.GetIconSVG(L"play"), L"");
+}
+
+} // namespace
+
+namespace {
+
+// Hostile fonts end in a bounded, well-formed path or an empty one, never in a crash or NaN.
+TEST(GlyphSvg, HostileFontsGiveBoundedPaths)
+{
+   TinyFont font;
+   const std::uint16_t square = font.AddSimple({{{0, 0}, {0, 600}, {600, 600}, {600, 0}}});
+   // One contour of 30,000 points round a circle (FreeType takes no more than 32,767 in a glyph).
+   std::vector<std::pair<int, int>> circle;
+   for (int i = 0; i < 30000; ++i)
+      circle.push_back({static_cast<int>(500 + 450 * std::cos(i * 2 * M_PI / 30000)),
+                        static_cast<int>(300 + 450 * std::sin(i * 2 * M_PI / 30000))});
+   const std::uint16_t big = font.AddSimple({circle});
+   // Components that multiply points: 200 circles are 6 million points, and 200 of those more.
+   std::vector<TinyFont::Component> many(200, {big, 0, 0});
+   const std::uint16_t multiplied = font.AddComposite(many);
+   std::vector<TinyFont::Component> deeper(200, {multiplied, 0, 0});
+   const std::uint16_t nested = font.AddComposite(deeper);
+   // A composite that names itself, and one that names a glyph the font does not have.
+   const std::uint16_t self = font.AddComposite({{font.NextIndex(), 0, 0}});
+   const std::uint16_t missing = font.AddComposite({{9999, 0, 0}});
+   // Coordinates at the limits of their 16 bits.
+   const std::uint16_t extreme = font.AddSimple({{{-32768, -32768}, {32767, -32768}, {32767, 32767}}});
+   font.Map(0xE001, square);
+   font.Map(0xE002, big);
+   font.Map(0xE003, multiplied);
+   font.Map(0xE004, nested);
+   font.Map(0xE005, self);
+   font.Map(0xE006, missing);
+   font.Map(0xE007, extreme);
+
+   TempLibrary lib;
+   lib.Write("Tiny/tiny.ttf", font.Bytes());
+   lib.Write("Tiny/map.json", "{\"icons\": {\"e001\": {\"n\": \"square\"}, \"e002\": {\"n\": \"big\"}, "
+                              "\"e003\": {\"n\": \"multiplied\"}, \"e004\": {\"n\": \"nested\"}, \"e005\": {\"n\": \"self\"}, "
+                              "\"e006\": {\"n\": \"missing\"}, \"e007\": {\"n\": \"extreme\"}}}");
+   CPagelatheExtension p;
+   p.SetFontLibraryFolder(lib.Folder(), L"");
+   p.m_IconFont = L"Tiny";
+   EXPECT_EQ(p.GetFamilyName(L"Tiny"), L"Tiny Test");
+   // The font's y grows upward, the path's downward: the first corner (0, 0) is the lower left.
+   EXPECT_EQ(p.GetIconSVG(L"square"), L"M212 812 L212 212 L812 212 L812 812Z ");
+   const CString circleText = p.GetIconSVG(L"big");
+   EXPECT_GT(circleText.GetLength(), 1000);
+   for (const wchar_t* icon : {L"big", L"multiplied", L"nested", L"self", L"missing", L"extreme"}) {
+      SCOPED_TRACE(CString(icon).ToUtf8());
+      const auto start = std::chrono::steady_clock::now();
+      const std::string text = p.GetIconSVG(icon).ToUtf8();
+      EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
+      EXPECT_LT(text.size(), 40u * plura::glyph::kMaxPathPoints);
+      EXPECT_TRUE(OnlyPathCharacters(text));
+      EXPECT_EQ(text.find("nan"), std::string::npos);
+   }
 }
 
 } // namespace
