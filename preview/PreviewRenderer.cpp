@@ -26,8 +26,7 @@ int UnscaleFromDpi(int value, int dpi)
 namespace {
 
 // Puts the previous selection back when the scope ends, also on the way out of an exception.
-template <class T>
-class ScopedSelect {
+template <class T> class ScopedSelect {
 public:
    ScopedSelect(CDC& dc, T* object) : m_dc(dc), m_old(dc.SelectObject(object)) {}
    ~ScopedSelect()
@@ -45,8 +44,8 @@ private:
 
 } // namespace
 
-void DrawImageStretched(CDC* dc, int x, int y, int width, int height, CImageList& images, int index,
-                        int sourceWidth, int sourceHeight, COLORREF fillColor)
+void DrawImageStretched(CDC* dc, int x, int y, int width, int height, CImageList& images, int index, int sourceWidth,
+                        int sourceHeight, COLORREF fillColor)
 {
    if (!dc || width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0)
       return;
@@ -73,7 +72,10 @@ RECT Deflate(RECT r, int dx, int dy)
    return r;
 }
 
-bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+bool Empty(const RECT& r)
+{
+   return r.right <= r.left || r.bottom <= r.top;
+}
 
 LOGFONTW MakeFont(const CString& face, LONG height, LONG weight)
 {
@@ -154,13 +156,13 @@ private:
    std::vector<Op>& m_ops;
 };
 
-constexpr UINT kTimeLeft = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;                    // 0x824
-constexpr UINT kTimeRight = kTimeLeft | DT_RIGHT;                                      // 0x826
-constexpr UINT kGlyph = kTimeLeft | DT_CENTER;                                         // 0x825
-constexpr UINT kTitle = DT_CENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;     // 0x8821
-constexpr UINT kRowText = kTimeLeft | DT_END_ELLIPSIS;                                 // 0x8824
-constexpr UINT kCounter = kTimeRight;                                                  // 0x826
-constexpr UINT kNoTracks = kGlyph | DT_END_ELLIPSIS;                                   // 0x8825
+constexpr UINT kTimeLeft = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;               // 0x824
+constexpr UINT kTimeRight = kTimeLeft | DT_RIGHT;                                  // 0x826
+constexpr UINT kGlyph = kTimeLeft | DT_CENTER;                                     // 0x825
+constexpr UINT kTitle = DT_CENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS; // 0x8821
+constexpr UINT kRowText = kTimeLeft | DT_END_ELLIPSIS;                             // 0x8824
+constexpr UINT kCounter = kTimeRight;                                              // 0x826
+constexpr UINT kNoTracks = kGlyph | DT_END_ELLIPSIS;                               // 0x8825
 
 } // namespace
 
@@ -185,9 +187,11 @@ Plan BuildPreview(const Input& input)
    // 2. Drop shadow: a solid rounded rectangle of the shadow colour over the window colour.
    RECT work = r;
    if (s.m_ShadowAlpha > 0 && RectWidth(r) > 32 && RectHeight(r) > 32) {
-      const int spread = std::clamp(s.m_ShadowBlur / 4 + std::max(std::abs(s.m_ShadowOffsetX), std::abs(s.m_ShadowOffsetY)) / 4, 3, 12);
+      const int spread = std::clamp(
+          s.m_ShadowBlur / 4 + std::max(std::abs(s.m_ShadowOffsetX), std::abs(s.m_ShadowOffsetY)) / 4, 3, 12);
       RECT shadow = Deflate(r, spread, spread);
-      OffsetRect(&shadow, std::clamp(s.m_ShadowOffsetX, -spread, spread), std::clamp(s.m_ShadowOffsetY, -spread, spread));
+      OffsetRect(&shadow, std::clamp(s.m_ShadowOffsetX, -spread, spread),
+                 std::clamp(s.m_ShadowOffsetY, -spread, spread));
       const int grow = std::min(spread / 2, s.m_ShadowBlur / 8);
       InflateRect(&shadow, grow, grow);
       const COLORREF color = BlendColor(s.m_ShadowColor, input.windowColor, s.m_ShadowAlpha);
@@ -454,8 +458,12 @@ void ReplayPreview(const Plan& plan, CDC& dc, CPagelatheExtension& settings)
          dc.FillRect(&op.rect, &brush);
          break;
       }
-      case Op::SetBkMode: state.SetBkMode(op.mode); break;
-      case Op::SetTextColor: state.SetTextColor(op.color); break;
+      case Op::SetBkMode:
+         state.SetBkMode(op.mode);
+         break;
+      case Op::SetTextColor:
+         state.SetTextColor(op.color);
+         break;
       case Op::SelectFont: {
          CFont& font = fonts[static_cast<int>(op.font)];
          if (!font.GetSafeHandle())
@@ -469,10 +477,12 @@ void ReplayPreview(const Plan& plan, CDC& dc, CPagelatheExtension& settings)
          break;
       }
       case Op::DrawLogo:
-         DrawImageStretched(&dc, op.rect.left, op.rect.top, RectWidth(op.rect), RectHeight(op.rect), settings.m_LogoImage,
-                            0, settings.m_LogoWidth, settings.m_LogoHeight, CLR_NONE);
+         DrawImageStretched(&dc, op.rect.left, op.rect.top, RectWidth(op.rect), RectHeight(op.rect),
+                            settings.m_LogoImage, 0, settings.m_LogoWidth, settings.m_LogoHeight, CLR_NONE);
          break;
-      case Op::Restore: state.Restore(); break;
+      case Op::Restore:
+         state.Restore();
+         break;
       }
    }
 }
@@ -487,9 +497,11 @@ Input MakeInput(CPagelatheExtension& settings, CDC& dc, const RECT& rect)
       input.dpi = 96;
    input.windowColor = GetSysColor(COLOR_WINDOW);
    input.iconFamily = settings.GetFamilyName(settings.m_IconFont.GetString());
-   const CString names[6] = {L"repeat", settings.m_IconPrevious, settings.m_IconPlay, settings.m_IconNext, L"random", L"volume-up"};
+   const CString names[6] = {L"repeat",   settings.m_IconPrevious, settings.m_IconPlay, settings.m_IconNext, L"random",
+                             L"volume-up"};
    for (int i = 0; i < 6; ++i)
-      input.glyphs[static_cast<size_t>(i)] = settings.GetIconFontGlyph(settings.m_IconFont.GetString(), names[i].GetString());
+      input.glyphs[static_cast<size_t>(i)] =
+          settings.GetIconFontGlyph(settings.m_IconFont.GetString(), names[i].GetString());
    return input;
 }
 

@@ -18,8 +18,8 @@ int UnscaleFromDpi(int value, int dpi);
 // Draws image index of images (sourceWidth × sourceHeight) stretched onto the box at (x, y):
 // through a memory bitmap that starts as the target's pixels under the box's corner, or as
 // fillColor unless that is CLR_NONE, so that the image's transparent parts show it.
-void DrawImageStretched(CDC* dc, int x, int y, int width, int height, CImageList& images, int index,
-                        int sourceWidth, int sourceHeight, COLORREF fillColor);
+void DrawImageStretched(CDC* dc, int x, int y, int width, int height, CImageList& images, int index, int sourceWidth,
+                        int sourceHeight, COLORREF fillColor);
 
 namespace preview {
 
@@ -27,15 +27,15 @@ enum class FontKind { Text, Title, Icon };
 
 struct Op {
    enum Kind {
-      RoundRect,      // rect, ellipse size, pen and brush
-      Ellipse,        // rect, pen and brush
-      FillRect,       // rect in brushColor
-      SetBkMode,      // mode
-      SetTextColor,   // color
-      SelectFont,     // font
-      DrawText,       // text in rect with format
-      DrawLogo,       // the logo stretched onto rect
-      Restore,        // the font, background mode and text colour from before the first change
+      RoundRect,    // rect, ellipse size, pen and brush
+      Ellipse,      // rect, pen and brush
+      FillRect,     // rect in brushColor
+      SetBkMode,    // mode
+      SetTextColor, // color
+      SelectFont,   // font
+      DrawText,     // text in rect with format
+      DrawLogo,     // the logo stretched onto rect
+      Restore,      // the font, background mode and text colour from before the first change
    };
    explicit Op(Kind k) : kind(k) {}
    Kind kind;
@@ -55,7 +55,7 @@ struct Op {
 
 // The named rectangles of one preview, for reading back (empty where a part is not drawn).
 struct Geometry {
-   RECT rect{};            // normalised
+   RECT rect{}; // normalised
    bool shadow = false;
    RECT shadowRect{};
    int spread = 0;
@@ -65,7 +65,7 @@ struct Geometry {
    RECT main{};
    RECT playlist{};
    RECT header{};
-   bool content = false;   // the content area has room
+   bool content = false; // the content area has room
    RECT contentRect{};
    RECT cover{};
    RECT logoBox{};
@@ -89,9 +89,9 @@ struct Geometry {
 struct Input {
    RECT rect{};
    const CPagelatheExtension* settings = nullptr;
-   int dpi = 96;                      // LOGPIXELSY of the attribute context
-   COLORREF windowColor = 0xFFFFFF;   // GetSysColor(COLOR_WINDOW)
-   CString iconFamily;                // GetFamilyName(m_IconFont)
+   int dpi = 96;                    // LOGPIXELSY of the attribute context
+   COLORREF windowColor = 0xFFFFFF; // GetSysColor(COLOR_WINDOW)
+   CString iconFamily;              // GetFamilyName(m_IconFont)
    // GetIconFontGlyph for "repeat", m_IconPrevious, m_IconPlay, m_IconNext, "random", "volume-up".
    std::array<CString, 6> glyphs;
 };

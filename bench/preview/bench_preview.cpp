@@ -27,7 +27,7 @@ void BM_DrawDefaultPlayer(benchmark::State& state)
    CPagelatheExtension player;
    Target target;
    const RECT rect{0, 0, 800, 400};
-   player.Draw(target.dc, &rect);   // the first call resolves the fonts
+   player.Draw(target.dc, &rect); // the first call resolves the fonts
    for (auto _ : state)
       player.Draw(target.dc, &rect);
 }

@@ -100,18 +100,18 @@ int RunPreview(CommandContext& context)
 }
 
 const CommandRegistrar kPreview{{
-   "preview",
-   "render a player's design view to a PNG",
-   "usage: pagelathe preview [PROJECT] [--player ID] [-o FILE.png] [--size WxH] [--breakpoint N] [--dpi N]\n\n"
-   "Draws a player as the host's design view shows it (the module's Draw into a device context)\n"
-   "and writes the picture as a PNG; no display is needed. Without PROJECT the player has its\n"
-   "defaults; with PROJECT it is the project's only player, or the one --player names, at the size\n"
-   "of its rectangle on the page.\n\n"
-   "  -o FILE.png       where to write (default preview.png); the path is printed when done\n"
-   "  --size WxH        the rectangle drawn into, in pixels (default 800x400, or the player's)\n"
-   "  --breakpoint N    switch the player to breakpoint N first, as the page editor does\n"
-   "  --dpi N           the vertical and horizontal resolution the context reports (default 96)\n",
-   RunPreview,
+    "preview",
+    "render a player's design view to a PNG",
+    "usage: pagelathe preview [PROJECT] [--player ID] [-o FILE.png] [--size WxH] [--breakpoint N] [--dpi N]\n\n"
+    "Draws a player as the host's design view shows it (the module's Draw into a device context)\n"
+    "and writes the picture as a PNG; no display is needed. Without PROJECT the player has its\n"
+    "defaults; with PROJECT it is the project's only player, or the one --player names, at the size\n"
+    "of its rectangle on the page.\n\n"
+    "  -o FILE.png       where to write (default preview.png); the path is printed when done\n"
+    "  --size WxH        the rectangle drawn into, in pixels (default 800x400, or the player's)\n"
+    "  --breakpoint N    switch the player to breakpoint N first, as the page editor does\n"
+    "  --dpi N           the vertical and horizontal resolution the context reports (default 96)\n",
+    RunPreview,
 }};
 
 } // namespace

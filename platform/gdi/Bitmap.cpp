@@ -42,4 +42,3 @@ BOOL CGdiObject::DeleteObject()
       return FALSE;
    return ::DeleteObject(Detach());
 }
-

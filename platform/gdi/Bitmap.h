@@ -22,11 +22,7 @@ public:
 
    HGDIOBJ GetSafeHandle() const { return m_hObject; }
    BOOL Attach(HGDIOBJ object);
-   template <class Handle>
-   BOOL Attach(Handle object)
-   {
-      return Attach(reinterpret_cast<HGDIOBJ>(object));
-   }
+   template <class Handle> BOOL Attach(Handle object) { return Attach(reinterpret_cast<HGDIOBJ>(object)); }
    HGDIOBJ Detach();
    BOOL DeleteObject();
    int GetObject(int size, void* out) const { return GetObjectW(m_hObject, size, out); }
@@ -35,8 +31,7 @@ public:
    // A wrapper that does not own the handle (null for a null or dead handle), as MFC's
    // temporary objects: it lives until the object behind the handle is deleted. SelectObject
    // returns these for the objects it puts out of a context.
-   template <class Handle>
-   static CGdiObject* FromHandle(Handle handle)
+   template <class Handle> static CGdiObject* FromHandle(Handle handle)
    {
       return FromHandleImpl(reinterpret_cast<HGDIOBJ>(handle));
    }

@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -44,8 +45,14 @@ gdi::Bitmap* StockBitmap()
    return bitmap;
 }
 
-QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
-COLORREF FromQRgb(QRgb c) { return RGB(qRed(c), qGreen(c), qBlue(c)); }
+QColor ToQColor(COLORREF c)
+{
+   return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+COLORREF FromQRgb(QRgb c)
+{
+   return RGB(qRed(c), qGreen(c), qBlue(c));
+}
 
 DC* NewDC(DC::Surface surface, int dpiX, int dpiY)
 {
@@ -109,7 +116,10 @@ GdiRecord& Record(DC* dc, const char* call)
    return list.back();
 }
 
-bool Recording(DC* dc) { return dc->recording != nullptr; }
+bool Recording(DC* dc)
+{
+   return dc->recording != nullptr;
+}
 
 // ---- Painting -------------------------------------------------------------------------------
 
@@ -146,7 +156,8 @@ public:
       m_painter->setPen(Qt::NoPen);
       m_painter->setBrush(Qt::NoBrush);
       if (dc->state.clipped)
-         m_painter->setClipRect(dc->state.clip, m_dc->surface == DC::Surface::Painter ? Qt::IntersectClip : Qt::ReplaceClip);
+         m_painter->setClipRect(dc->state.clip,
+                                m_dc->surface == DC::Surface::Painter ? Qt::IntersectClip : Qt::ReplaceClip);
    }
    ~Canvas()
    {
@@ -176,15 +187,19 @@ const QImage* ReadableImage(DC* dc, QPoint* origin)
       Bitmap* bitmap = CurrentBitmap(dc);
       return bitmap ? &bitmap->image : nullptr;
    }
-   if (dc->surface == DC::Surface::Painter && dc->painter && dc->painter->isActive() &&
-       dc->painter->device() && dc->painter->device()->devType() == QInternal::Image) {
-      const QTransform t = dc->painter->deviceTransform();
-      if (t.type() > QTransform::TxTranslate)
-         return nullptr;
-      *origin = QPoint(qRound(t.dx()), qRound(t.dy()));
-      return static_cast<const QImage*>(dc->painter->device());
-   }
-   return nullptr;
+   if (dc->surface != DC::Surface::Painter || !dc->painter || !dc->painter->isActive())
+      return nullptr;
+   // A widget's painter paints into its window's backing store, an image too: the engine's
+   // device is that image, and the device transform includes the widget's offset in it.
+   const QPaintEngine* engine = dc->painter->paintEngine();
+   const QPaintDevice* device = engine && engine->paintDevice() ? engine->paintDevice() : dc->painter->device();
+   if (!device || device->devType() != QInternal::Image)
+      return nullptr;
+   const QTransform t = dc->painter->deviceTransform();
+   if (t.type() > QTransform::TxTranslate)
+      return nullptr;
+   *origin = QPoint(qRound(t.dx()), qRound(t.dy()));
+   return static_cast<const QImage*>(device);
 }
 
 // ---- Shapes ---------------------------------------------------------------------------------
@@ -197,14 +212,18 @@ QPainterPath ShapePath(Shape shape, const QRectF& r, qreal ew, qreal eh)
    if (r.width() <= 0 || r.height() <= 0)
       return path;
    switch (shape) {
-   case Shape::Rect: path.addRect(r); break;
+   case Shape::Rect:
+      path.addRect(r);
+      break;
    case Shape::RoundRect:
       if (ew > 0 && eh > 0)
          path.addRoundedRect(r, ew / 2, eh / 2);
       else
          path.addRect(r);
       break;
-   case Shape::Ellipse: path.addEllipse(r); break;
+   case Shape::Ellipse:
+      path.addEllipse(r);
+      break;
    }
    return path;
 }
@@ -398,7 +417,10 @@ HDC CreatePainterDC(QPainter* painter, int dpi)
    return reinterpret_cast<HDC>(dc);
 }
 
-BOOL ReleasePainterDC(HDC dc) { return DeleteDC(dc); }
+BOOL ReleasePainterDC(HDC dc)
+{
+   return DeleteDC(dc);
+}
 
 void CDCTemporariesDrop(HDC dc);
 
@@ -417,7 +439,10 @@ BOOL DeleteDC(HDC handle)
    return TRUE;
 }
 
-int GdiLiveDCCount() { return static_cast<int>(gdi::LiveDCs().size()); }
+int GdiLiveDCCount()
+{
+   return static_cast<int>(gdi::LiveDCs().size());
+}
 
 void GdiSetDefaultResolution(int dpiX, int dpiY)
 {
@@ -437,7 +462,7 @@ HBITMAP CreateCompatibleBitmap(HDC handle, int width, int height)
       return gdi::HandleOf<HBITMAP>(gdi::StockBitmap());
    auto* bitmap = new gdi::Bitmap;
    bitmap->image = QImage(width, height, QImage::Format_RGB32);
-   if (bitmap->image.isNull()) {   // too large to allocate
+   if (bitmap->image.isNull()) { // too large to allocate
       delete bitmap;
       return nullptr;
    }
@@ -465,9 +490,15 @@ HGDIOBJ SelectObject(HDC handle, HGDIOBJ object)
    HGDIOBJ previous = nullptr;
    UINT kind = 0;
    switch (o->kind) {
-   case gdi::Kind::Pen: previous = std::exchange(dc->state.pen, object), kind = OBJ_PEN; break;
-   case gdi::Kind::Brush: previous = std::exchange(dc->state.brush, object), kind = OBJ_BRUSH; break;
-   case gdi::Kind::Font: previous = std::exchange(dc->state.font, object), kind = OBJ_FONT; break;
+   case gdi::Kind::Pen:
+      previous = std::exchange(dc->state.pen, object), kind = OBJ_PEN;
+      break;
+   case gdi::Kind::Brush:
+      previous = std::exchange(dc->state.brush, object), kind = OBJ_BRUSH;
+      break;
+   case gdi::Kind::Font:
+      previous = std::exchange(dc->state.font, object), kind = OBJ_FONT;
+      break;
    case gdi::Kind::Bitmap: {
       // Only memory contexts hold bitmaps, and a bitmap sits in one context at a time.
       if (dc->surface == DC::Surface::Painter)
@@ -485,7 +516,8 @@ HGDIOBJ SelectObject(HDC handle, HGDIOBJ object)
       kind = OBJ_BITMAP;
       break;
    }
-   default: return nullptr;
+   default:
+      return nullptr;
    }
    if (gdi::Recording(dc))
       gdi::Record(dc, "SelectObject").b = static_cast<int>(kind);
@@ -498,11 +530,16 @@ HGDIOBJ GetCurrentObject(HDC handle, UINT kind)
    if (!dc)
       return nullptr;
    switch (kind) {
-   case OBJ_PEN: return dc->state.pen;
-   case OBJ_BRUSH: return dc->state.brush;
-   case OBJ_FONT: return dc->state.font;
-   case OBJ_BITMAP: return dc->state.bitmap;
-   default: return nullptr;
+   case OBJ_PEN:
+      return dc->state.pen;
+   case OBJ_BRUSH:
+      return dc->state.brush;
+   case OBJ_FONT:
+      return dc->state.font;
+   case OBJ_BITMAP:
+      return dc->state.bitmap;
+   default:
+      return nullptr;
    }
 }
 
@@ -563,10 +600,14 @@ int GetDeviceCaps(HDC handle, int index)
    if (!dc)
       return 0;
    switch (index) {
-   case LOGPIXELSX: return dc->dpiX;
-   case LOGPIXELSY: return dc->dpiY;
-   case BITSPIXEL: return 32;
-   case PLANES: return 1;
+   case LOGPIXELSX:
+      return dc->dpiX;
+   case LOGPIXELSY:
+      return dc->dpiY;
+   case BITSPIXEL:
+      return 32;
+   case PLANES:
+      return 1;
    case HORZRES:
    case VERTRES: {
       if (dc->width > 0)
@@ -577,7 +618,8 @@ int GetDeviceCaps(HDC handle, int index)
          return index == HORZRES ? dc->painter->device()->width() : dc->painter->device()->height();
       return 0;
    }
-   default: return 0;
+   default:
+      return 0;
    }
 }
 
@@ -587,11 +629,20 @@ BOOL GdiSetDeviceCaps(HDC handle, int index, int value)
    if (!dc || value <= 0)
       return FALSE;
    switch (index) {
-   case LOGPIXELSX: dc->dpiX = value; return TRUE;
-   case LOGPIXELSY: dc->dpiY = value; return TRUE;
-   case HORZRES: dc->width = value; return TRUE;
-   case VERTRES: dc->height = value; return TRUE;
-   default: return FALSE;
+   case LOGPIXELSX:
+      dc->dpiX = value;
+      return TRUE;
+   case LOGPIXELSY:
+      dc->dpiY = value;
+      return TRUE;
+   case HORZRES:
+      dc->width = value;
+      return TRUE;
+   case VERTRES:
+      dc->height = value;
+      return TRUE;
+   default:
+      return FALSE;
    }
 }
 
@@ -667,7 +718,10 @@ void FillArea(DC* dc, const QRect& area, COLORREF color)
       canvas->fillRect(area, gdi::ToQColor(color));
 }
 
-QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+QRect ToQRect(const RECT& r)
+{
+   return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
 
 } // namespace
 
@@ -779,7 +833,8 @@ BOOL Polygon(HDC handle, const POINT* points, int count)
    const gdi::Pen* pen = gdi::CurrentPen(dc);
    const gdi::Brush* brush = gdi::CurrentBrush(dc);
    canvas->setBrush(brush->null ? QBrush(Qt::NoBrush) : QBrush(gdi::ToQColor(brush->color)));
-   canvas->setPen(pen->style == PS_NULL ? QPen(Qt::NoPen) : QPen(gdi::ToQColor(pen->color), pen->width > 1 ? pen->width : 0));
+   canvas->setPen(pen->style == PS_NULL ? QPen(Qt::NoPen)
+                                        : QPen(gdi::ToQColor(pen->color), pen->width > 1 ? pen->width : 0));
    canvas->drawPolygon(polygon, Qt::OddEvenFill);
    return TRUE;
 }
@@ -996,11 +1051,17 @@ QPainter::CompositionMode RopMode(DWORD rop, bool* ok)
 {
    *ok = true;
    switch (rop) {
-   case SRCCOPY: return QPainter::CompositionMode_Source;
-   case SRCPAINT: return QPainter::RasterOp_SourceOrDestination;
-   case SRCAND: return QPainter::RasterOp_SourceAndDestination;
-   case SRCINVERT: return QPainter::RasterOp_SourceXorDestination;
-   default: *ok = false; return QPainter::CompositionMode_Source;
+   case SRCCOPY:
+      return QPainter::CompositionMode_Source;
+   case SRCPAINT:
+      return QPainter::RasterOp_SourceOrDestination;
+   case SRCAND:
+      return QPainter::RasterOp_SourceAndDestination;
+   case SRCINVERT:
+      return QPainter::RasterOp_SourceXorDestination;
+   default:
+      *ok = false;
+      return QPainter::CompositionMode_Source;
    }
 }
 
@@ -1011,8 +1072,12 @@ bool FillRop(DC* dc, const QRect& target, DWORD rop)
    if (!canvas)
       return true;
    switch (rop) {
-   case BLACKNESS: canvas->fillRect(target, Qt::black); return true;
-   case WHITENESS: canvas->fillRect(target, Qt::white); return true;
+   case BLACKNESS:
+      canvas->fillRect(target, Qt::black);
+      return true;
+   case WHITENESS:
+      canvas->fillRect(target, Qt::white);
+      return true;
    case DSTINVERT:
       canvas->setCompositionMode(QPainter::RasterOp_NotDestination);
       canvas->fillRect(target, Qt::black);
@@ -1023,7 +1088,8 @@ bool FillRop(DC* dc, const QRect& target, DWORD rop)
          canvas->fillRect(target, gdi::ToQColor(brush->color));
       return true;
    }
-   default: return false;
+   default:
+      return false;
    }
 }
 
@@ -1081,8 +1147,8 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int
    return Blit(dst, QRect(x, y, width, height), src, QRect(srcX, srcY, width, height), rop, "BitBlt");
 }
 
-BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth,
-                int srcHeight, DWORD rop)
+BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth, int srcHeight,
+                DWORD rop)
 {
    return Blit(dst, QRect(x, y, width, height), src, QRect(srcX, srcY, srcWidth, srcHeight), rop, "StretchBlt");
 }
@@ -1146,7 +1212,10 @@ CDC::~CDC()
       ::DeleteDC(Detach());
 }
 
-CDC* CDC::FromHandle(HDC dc) { return LookupDC(dc) ? CDCTemporaries::Get(dc) : nullptr; }
+CDC* CDC::FromHandle(HDC dc)
+{
+   return LookupDC(dc) ? CDCTemporaries::Get(dc) : nullptr;
+}
 
 BOOL CDC::Attach(HDC dc)
 {
@@ -1163,7 +1232,10 @@ HDC CDC::Detach()
    return dc;
 }
 
-BOOL CDC::CreateCompatibleDC(CDC* dc) { return Attach(::CreateCompatibleDC(dc ? dc->m_hDC : nullptr)); }
+BOOL CDC::CreateCompatibleDC(CDC* dc)
+{
+   return Attach(::CreateCompatibleDC(dc ? dc->m_hDC : nullptr));
+}
 
 BOOL CDC::DeleteDC()
 {
@@ -1239,7 +1311,10 @@ BOOL CDC::TextOut(int x, int y, const CString& text)
    return ::TextOutW(m_hDC, x, y, text.GetString(), text.GetLength());
 }
 
-SIZE CDC::GetTextExtent(const CString& text) const { return GetTextExtent(text.GetString(), text.GetLength()); }
+SIZE CDC::GetTextExtent(const CString& text) const
+{
+   return GetTextExtent(text.GetString(), text.GetLength());
+}
 
 SIZE CDC::GetTextExtent(LPCWSTR text, int length) const
 {

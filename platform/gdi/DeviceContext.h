@@ -103,24 +103,23 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 // Selects a pen, brush, font or (into a memory context) bitmap; returns the one it replaces, or
 // null when the handle is not a live object of a selectable kind.
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
-template <class Handle>
-Handle SelectObject(HDC dc, Handle object)
+template <class Handle> Handle SelectObject(HDC dc, Handle object)
 {
    return reinterpret_cast<Handle>(SelectObject(dc, reinterpret_cast<HGDIOBJ>(object)));
 }
 HGDIOBJ GetCurrentObject(HDC dc, UINT kind);
 
-int SetBkMode(HDC dc, int mode);            // returns the previous mode, 0 on failure
+int SetBkMode(HDC dc, int mode); // returns the previous mode, 0 on failure
 int GetBkMode(HDC dc);
-COLORREF SetTextColor(HDC dc, COLORREF color);   // returns the previous colour, CLR_INVALID on failure
+COLORREF SetTextColor(HDC dc, COLORREF color); // returns the previous colour, CLR_INVALID on failure
 COLORREF GetTextColor(HDC dc);
 COLORREF SetBkColor(HDC dc, COLORREF color);
 COLORREF GetBkColor(HDC dc);
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 
 int GetDeviceCaps(HDC dc, int index);
-int SaveDC(HDC dc);                  // the new level (1, 2, ...), 0 on failure
-BOOL RestoreDC(HDC dc, int level);   // a negative level counts back from the latest
+int SaveDC(HDC dc);                // the new level (1, 2, ...), 0 on failure
+BOOL RestoreDC(HDC dc, int level); // a negative level counts back from the latest
 int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
 
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
@@ -132,9 +131,9 @@ BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int 
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
 BOOL Polygon(HDC dc, const POINT* points, int count);
 BOOL MoveToEx(HDC dc, int x, int y, POINT* previous);
-BOOL LineTo(HDC dc, int x, int y);   // the end point itself is not drawn
+BOOL LineTo(HDC dc, int x, int y); // the end point itself is not drawn
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
-COLORREF GetPixel(HDC dc, int x, int y);   // CLR_INVALID outside the surface or for a painter or recording context
+COLORREF GetPixel(HDC dc, int x, int y); // CLR_INVALID outside the surface or for a painter or recording context
 
 // Returns the text height (0 on failure); length -1 means up to the terminating zero.
 int DrawTextW(HDC dc, LPCWSTR text, int length, RECT* rect, UINT format);
@@ -144,8 +143,8 @@ BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* metrics);
 
 BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, DWORD rop);
 // The source is stretched by nearest neighbour, as GDI's default COLORONCOLOR-like modes.
-BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth,
-                int srcHeight, DWORD rop);
+BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth, int srcHeight,
+                DWORD rop);
 
 // Not in GDI: the resolution a context reports through GetDeviceCaps (LOGPIXELSX, LOGPIXELSY,
 // HORZRES and VERTRES may be set); FALSE for other indexes.
@@ -181,7 +180,10 @@ public:
    CBitmap* SelectObject(CBitmap* bitmap);
    CGdiObject* SelectObject(CGdiObject* object);
    CGdiObject* SelectStockObject(int index);
-   CFont* GetCurrentFont() const { return CFont::FromHandle(reinterpret_cast<HFONT>(::GetCurrentObject(m_hDC, OBJ_FONT))); }
+   CFont* GetCurrentFont() const
+   {
+      return CFont::FromHandle(reinterpret_cast<HFONT>(::GetCurrentObject(m_hDC, OBJ_FONT)));
+   }
 
    int SetBkMode(int mode) { return ::SetBkMode(m_hDC, mode); }
    int GetBkMode() const { return ::GetBkMode(m_hDC); }
@@ -192,7 +194,10 @@ public:
    int GetDeviceCaps(int index) const { return ::GetDeviceCaps(m_hAttribDC, index); }
    int SaveDC() { return ::SaveDC(m_hDC); }
    BOOL RestoreDC(int level) { return ::RestoreDC(m_hDC, level); }
-   int IntersectClipRect(LPCRECT rect) { return ::IntersectClipRect(m_hDC, rect->left, rect->top, rect->right, rect->bottom); }
+   int IntersectClipRect(LPCRECT rect)
+   {
+      return ::IntersectClipRect(m_hDC, rect->left, rect->top, rect->right, rect->bottom);
+   }
 
    void FillRect(LPCRECT rect, CBrush* brush) { ::FillRect(m_hDC, rect, brush ? HBRUSH(*brush) : nullptr); }
    void FrameRect(LPCRECT rect, CBrush* brush) { ::FrameRect(m_hDC, rect, brush ? HBRUSH(*brush) : nullptr); }
@@ -204,7 +209,10 @@ public:
    void DrawFocusRect(LPCRECT rect) { ::DrawFocusRect(m_hDC, rect); }
    BOOL Rectangle(LPCRECT r) { return ::Rectangle(m_hDC, r->left, r->top, r->right, r->bottom); }
    BOOL Rectangle(int l, int t, int r, int b) { return ::Rectangle(m_hDC, l, t, r, b); }
-   BOOL RoundRect(LPCRECT r, POINT ellipse) { return ::RoundRect(m_hDC, r->left, r->top, r->right, r->bottom, ellipse.x, ellipse.y); }
+   BOOL RoundRect(LPCRECT r, POINT ellipse)
+   {
+      return ::RoundRect(m_hDC, r->left, r->top, r->right, r->bottom, ellipse.x, ellipse.y);
+   }
    BOOL RoundRect(int l, int t, int r, int b, int w, int h) { return ::RoundRect(m_hDC, l, t, r, b, w, h); }
    BOOL Ellipse(LPCRECT r) { return ::Ellipse(m_hDC, r->left, r->top, r->right, r->bottom); }
    BOOL Ellipse(int l, int t, int r, int b) { return ::Ellipse(m_hDC, l, t, r, b); }
@@ -215,7 +223,10 @@ public:
    COLORREF GetPixel(int x, int y) const { return ::GetPixel(m_hDC, x, y); }
 
    int DrawText(const CString& text, LPRECT rect, UINT format);
-   int DrawText(LPCWSTR text, int length, LPRECT rect, UINT format) { return ::DrawTextW(m_hDC, text, length, rect, format); }
+   int DrawText(LPCWSTR text, int length, LPRECT rect, UINT format)
+   {
+      return ::DrawTextW(m_hDC, text, length, rect, format);
+   }
    BOOL TextOut(int x, int y, const CString& text);
    SIZE GetTextExtent(const CString& text) const;
    SIZE GetTextExtent(LPCWSTR text, int length) const;
@@ -225,7 +236,8 @@ public:
    {
       return ::BitBlt(m_hDC, x, y, width, height, src ? src->m_hDC : nullptr, srcX, srcY, rop);
    }
-   BOOL StretchBlt(int x, int y, int width, int height, CDC* src, int srcX, int srcY, int srcWidth, int srcHeight, DWORD rop)
+   BOOL StretchBlt(int x, int y, int width, int height, CDC* src, int srcX, int srcY, int srcWidth, int srcHeight,
+                   DWORD rop)
    {
       return ::StretchBlt(m_hDC, x, y, width, height, src ? src->m_hDC : nullptr, srcX, srcY, srcWidth, srcHeight, rop);
    }
@@ -234,6 +246,6 @@ public:
    HDC m_hAttribDC = nullptr;
 
 private:
-   bool m_temporary = false;   // made by FromHandle: never deletes the context
+   bool m_temporary = false; // made by FromHandle: never deletes the context
    friend struct CDCTemporaries;
 };

@@ -7,13 +7,13 @@
 #include <QGuiApplication>
 
 #include <algorithm>
-#include <cmath>
-#include <tuple>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -32,7 +32,7 @@ int g_stockCount = 0;
 struct DetachAndDelete {
    void operator()(CGdiObject* wrapper) const
    {
-      wrapper->m_hObject = nullptr;   // a temporary never deletes its object
+      wrapper->m_hObject = nullptr; // a temporary never deletes its object
       delete wrapper;
    }
 };
@@ -100,7 +100,7 @@ const QFont& Font::Resolve()
    QFont f;
    if (!face.empty())
       f.setFamilies({QString::fromWCharArray(face.c_str(), static_cast<int>(face.size()))});
-   f.setKerning(false);   // GDI's text output does not kern
+   f.setKerning(false); // GDI's text output does not kern
    f.setWeight(static_cast<QFont::Weight>(std::clamp(logFont.lfWeight ? int(logFont.lfWeight) : FW_NORMAL, 1, 1000)));
    f.setItalic(logFont.lfItalic != 0);
    f.setUnderline(logFont.lfUnderline != 0);
@@ -203,13 +203,13 @@ LOGFONTW StockFont(const wchar_t* face, LONG height, LONG weight)
 std::array<COLORREF, 31>& SysColors()
 {
    static std::array<COLORREF, 31> colors = {
-      RGB(200, 200, 200), RGB(0, 0, 0),       RGB(153, 180, 209), RGB(191, 205, 219), RGB(240, 240, 240),
-      RGB(255, 255, 255), RGB(100, 100, 100), RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(0, 0, 0),
-      RGB(180, 180, 180), RGB(244, 247, 252), RGB(171, 171, 171), RGB(0, 120, 215),   RGB(255, 255, 255),
-      RGB(240, 240, 240), RGB(160, 160, 160), RGB(109, 109, 109), RGB(0, 0, 0),       RGB(0, 0, 0),
-      RGB(255, 255, 255), RGB(105, 105, 105), RGB(227, 227, 227), RGB(0, 0, 0),       RGB(255, 255, 225),
-      RGB(0, 0, 0),       RGB(0, 102, 204),   RGB(185, 209, 234), RGB(215, 228, 242), RGB(51, 153, 255),
-      RGB(240, 240, 240),
+       RGB(200, 200, 200), RGB(0, 0, 0),       RGB(153, 180, 209), RGB(191, 205, 219), RGB(240, 240, 240),
+       RGB(255, 255, 255), RGB(100, 100, 100), RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(0, 0, 0),
+       RGB(180, 180, 180), RGB(244, 247, 252), RGB(171, 171, 171), RGB(0, 120, 215),   RGB(255, 255, 255),
+       RGB(240, 240, 240), RGB(160, 160, 160), RGB(109, 109, 109), RGB(0, 0, 0),       RGB(0, 0, 0),
+       RGB(255, 255, 255), RGB(105, 105, 105), RGB(227, 227, 227), RGB(0, 0, 0),       RGB(255, 255, 225),
+       RGB(0, 0, 0),       RGB(0, 102, 204),   RGB(185, 209, 234), RGB(215, 228, 242), RGB(51, 153, 255),
+       RGB(240, 240, 240),
    };
    return colors;
 }
@@ -223,18 +223,41 @@ HGDIOBJ GetStockObject(int index)
       return gdi::HandleOf<HGDIOBJ>(it->second);
    gdi::Object* made = nullptr;
    switch (index) {
-   case WHITE_BRUSH: made = new gdi::Brush(false, RGB(255, 255, 255), true); break;
-   case LTGRAY_BRUSH: made = new gdi::Brush(false, RGB(192, 192, 192), true); break;
-   case GRAY_BRUSH: made = new gdi::Brush(false, RGB(128, 128, 128), true); break;
-   case DKGRAY_BRUSH: made = new gdi::Brush(false, RGB(64, 64, 64), true); break;
-   case BLACK_BRUSH: made = new gdi::Brush(false, RGB(0, 0, 0), true); break;
-   case NULL_BRUSH: made = new gdi::Brush(true, 0, true); break;
-   case WHITE_PEN: made = new gdi::Pen(PS_SOLID, 1, RGB(255, 255, 255), true); break;
-   case BLACK_PEN: made = new gdi::Pen(PS_SOLID, 1, RGB(0, 0, 0), true); break;
-   case NULL_PEN: made = new gdi::Pen(PS_NULL, 0, 0, true); break;
-   case SYSTEM_FONT: made = new gdi::Font(StockFont(L"System", 16, FW_BOLD), true); break;
-   case DEFAULT_GUI_FONT: made = new gdi::Font(StockFont(L"MS Shell Dlg", -11, FW_NORMAL), true); break;
-   default: return nullptr;
+   case WHITE_BRUSH:
+      made = new gdi::Brush(false, RGB(255, 255, 255), true);
+      break;
+   case LTGRAY_BRUSH:
+      made = new gdi::Brush(false, RGB(192, 192, 192), true);
+      break;
+   case GRAY_BRUSH:
+      made = new gdi::Brush(false, RGB(128, 128, 128), true);
+      break;
+   case DKGRAY_BRUSH:
+      made = new gdi::Brush(false, RGB(64, 64, 64), true);
+      break;
+   case BLACK_BRUSH:
+      made = new gdi::Brush(false, RGB(0, 0, 0), true);
+      break;
+   case NULL_BRUSH:
+      made = new gdi::Brush(true, 0, true);
+      break;
+   case WHITE_PEN:
+      made = new gdi::Pen(PS_SOLID, 1, RGB(255, 255, 255), true);
+      break;
+   case BLACK_PEN:
+      made = new gdi::Pen(PS_SOLID, 1, RGB(0, 0, 0), true);
+      break;
+   case NULL_PEN:
+      made = new gdi::Pen(PS_NULL, 0, 0, true);
+      break;
+   case SYSTEM_FONT:
+      made = new gdi::Font(StockFont(L"System", 16, FW_BOLD), true);
+      break;
+   case DEFAULT_GUI_FONT:
+      made = new gdi::Font(StockFont(L"MS Shell Dlg", -11, FW_NORMAL), true);
+      break;
+   default:
+      return nullptr;
    }
    stock.emplace(index, made);
    return gdi::HandleOf<HGDIOBJ>(made);
@@ -276,11 +299,21 @@ CGdiObject* CGdiObject::FromHandleImpl(HGDIOBJ handle)
    auto& slot = gdi::Temporaries()[object];
    if (!slot) {
       switch (object->kind) {
-      case gdi::Kind::Pen: slot.reset(new CPen); break;
-      case gdi::Kind::Brush: slot.reset(new CBrush); break;
-      case gdi::Kind::Font: slot.reset(new CFont); break;
-      case gdi::Kind::Bitmap: slot.reset(new CBitmap); break;
-      default: slot.reset(new CGdiObject); break;
+      case gdi::Kind::Pen:
+         slot.reset(new CPen);
+         break;
+      case gdi::Kind::Brush:
+         slot.reset(new CBrush);
+         break;
+      case gdi::Kind::Font:
+         slot.reset(new CFont);
+         break;
+      case gdi::Kind::Bitmap:
+         slot.reset(new CBitmap);
+         break;
+      default:
+         slot.reset(new CGdiObject);
+         break;
       }
       slot->m_hObject = handle;
    }

@@ -19,4 +19,7 @@ CGdiStartup::CGdiStartup(bool offscreen)
    m_state = new State;
 }
 
-CGdiStartup::~CGdiStartup() { delete m_state; }
+CGdiStartup::~CGdiStartup()
+{
+   delete m_state;
+}

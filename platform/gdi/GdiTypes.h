@@ -13,11 +13,11 @@
 constexpr int LF_FACESIZE = 32;
 
 struct LOGFONTW {
-   LONG lfHeight;          // negative: the em height in pixels; positive: the cell height
+   LONG lfHeight; // negative: the em height in pixels; positive: the cell height
    LONG lfWidth;
    LONG lfEscapement;
    LONG lfOrientation;
-   LONG lfWeight;          // FW_NORMAL 400, FW_BOLD 700
+   LONG lfWeight; // FW_NORMAL 400, FW_BOLD 700
    BYTE lfItalic;
    BYTE lfUnderline;
    BYTE lfStrikeOut;
@@ -47,8 +47,7 @@ constexpr COLORREF CLR_NONE = 0xFFFFFFFF;
 
 // Deletes a pen, brush, font or bitmap; FALSE for a null or unknown handle.
 BOOL DeleteObject(HGDIOBJ object);
-template <class Handle>
-BOOL DeleteObject(Handle object)
+template <class Handle> BOOL DeleteObject(Handle object)
 {
    return DeleteObject(reinterpret_cast<HGDIOBJ>(object));
 }

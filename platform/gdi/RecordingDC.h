@@ -14,13 +14,13 @@
 
 // One call as a recording context saw it.
 struct GdiRecord {
-   std::string call;      // the GDI name: "RoundRect", "Ellipse", "FillRect", "DrawText", "SelectObject", ...
-   RECT rect{};           // the shape's, text's or destination's rectangle; BitBlt/StretchBlt: destination
-   RECT source{};         // BitBlt/StretchBlt: the source rectangle; ImageList_Draw: image index in left
-   int a = 0;             // RoundRect: ellipse width; DrawText: format; SetBkMode: mode; BitBlt: raster op
-   int b = 0;             // RoundRect: ellipse height; SelectObject: the kind selected (OBJ_PEN...)
-   COLORREF color = 0;    // SetTextColor/SetBkColor: the colour set; FillRect: the brush's colour
-   std::wstring text;     // DrawText/TextOut: the text
+   std::string call;   // the GDI name: "RoundRect", "Ellipse", "FillRect", "DrawText", "SelectObject", ...
+   RECT rect{};        // the shape's, text's or destination's rectangle; BitBlt/StretchBlt: destination
+   RECT source{};      // BitBlt/StretchBlt: the source rectangle; ImageList_Draw: image index in left
+   int a = 0;          // RoundRect: ellipse width; DrawText: format; SetBkMode: mode; BitBlt: raster op
+   int b = 0;          // RoundRect: ellipse height; SelectObject: the kind selected (OBJ_PEN...)
+   COLORREF color = 0; // SetTextColor/SetBkColor: the colour set; FillRect: the brush's colour
+   std::wstring text;  // DrawText/TextOut: the text
    // The context's state when the call came.
    int penStyle = 0;
    int penWidth = 0;
@@ -29,8 +29,8 @@ struct GdiRecord {
    COLORREF brushColor = 0;
    COLORREF textColor = 0;
    int bkMode = 0;
-   LOGFONTW font{};       // the selected font's description
-   int context = 0;       // 0: the recording context; n: the n-th memory context made compatible with it
+   LOGFONTW font{}; // the selected font's description
+   int context = 0; // 0: the recording context; n: the n-th memory context made compatible with it
 };
 
 // A new recording context reporting the given resolution. Delete it with DeleteDC. Memory

@@ -60,12 +60,12 @@ TEST(GdiShapes, PenFramesInsideTheRectangleAndBrushFillsTheRest)
    struct Case {
       const char* name;
       int style, width;
-      const char* row;   // row 5 from x = 0 to 12 for a rectangle (2, 2)-(10, 10): '#' pen, '+' brush
+      const char* row; // row 5 from x = 0 to 12 for a rectangle (2, 2)-(10, 10): '#' pen, '+' brush
    } cases[] = {
-      {"1-pixel solid pen", PS_SOLID, 1, "..#++++++#.."},
-      {"zero width draws one pixel", PS_SOLID, 0, "..#++++++#.."},
-      {"inside frame of 3", PS_INSIDEFRAME, 3, "..###++###.."},
-      {"null pen: the brush covers the whole shape", PS_NULL, 1, "..++++++++.."},
+       {"1-pixel solid pen", PS_SOLID, 1, "..#++++++#.."},
+       {"zero width draws one pixel", PS_SOLID, 0, "..#++++++#.."},
+       {"inside frame of 3", PS_INSIDEFRAME, 3, "..###++###.."},
+       {"null pen: the brush covers the whole shape", PS_NULL, 1, "..++++++++.."},
    };
    for (const Case& c : cases) {
       SCOPED_TRACE(c.name);
@@ -93,7 +93,7 @@ TEST(GdiShapes, EllipseAndRoundRectStayInTheirBox)
    CBrush brush(kBlue);
    CPen* oldPen = s.dc.SelectObject(&pen);
    CBrush* oldBrush = s.dc.SelectObject(&brush);
-   s.dc.Ellipse(10, 10, 50, 50);   // a 40-pixel circle: columns 10 to 49
+   s.dc.Ellipse(10, 10, 50, 50); // a 40-pixel circle: columns 10 to 49
    EXPECT_EQ(s.At(10, 30), kRed);
    EXPECT_EQ(s.At(49, 30), kRed);
    EXPECT_EQ(s.At(9, 30), kWhite);
@@ -102,14 +102,14 @@ TEST(GdiShapes, EllipseAndRoundRectStayInTheirBox)
    EXPECT_EQ(s.At(30, 49), kRed);
    EXPECT_EQ(s.At(30, 50), kWhite);
    EXPECT_EQ(s.At(30, 30), kBlue);
-   EXPECT_EQ(s.At(11, 11), kWhite);   // outside the circle, inside its box
+   EXPECT_EQ(s.At(11, 11), kWhite); // outside the circle, inside its box
 
-   s.dc.RoundRect(60, 10, 110, 60, 16, 16);   // corner radius 8
+   s.dc.RoundRect(60, 10, 110, 60, 16, 16); // corner radius 8
    EXPECT_EQ(s.At(60, 35), kRed);
    EXPECT_EQ(s.At(109, 35), kRed);
    EXPECT_EQ(s.At(110, 35), kWhite);
    EXPECT_EQ(s.At(85, 59), kRed);
-   EXPECT_EQ(s.At(60, 10), kWhite);   // the rounded corner
+   EXPECT_EQ(s.At(60, 10), kWhite); // the rounded corner
    EXPECT_EQ(s.At(85, 35), kBlue);
    s.dc.SelectObject(oldPen);
    s.dc.SelectObject(oldBrush);
@@ -130,7 +130,7 @@ TEST(GdiObjects, SelectObjectReturnsWhatItReplacesAndStockObjectsAreNotCounted)
       EXPECT_EQ(dc.SelectObject(&blue)->GetSafeHandle(), red.GetSafeHandle());
       EXPECT_EQ(dc.SelectObject(first)->GetSafeHandle(), blue.GetSafeHandle());
       EXPECT_EQ(GdiLiveObjectCount(), before + 2);
-      EXPECT_TRUE(DeleteObject(GetStockObject(WHITE_BRUSH)));   // accepted and ignored
+      EXPECT_TRUE(DeleteObject(GetStockObject(WHITE_BRUSH))); // accepted and ignored
       EXPECT_NE(GetStockObject(WHITE_BRUSH), nullptr);
 
       // A bitmap stays alive while a context holds it, and goes into one context only.
@@ -144,7 +144,7 @@ TEST(GdiObjects, SelectObjectReturnsWhatItReplacesAndStockObjectsAreNotCounted)
       EXPECT_FALSE(DeleteObject(bitmap.GetSafeHandle()));
       dc.SelectObject(oldBitmap);
       EXPECT_EQ(other.SelectObject(&bitmap)->GetSafeHandle(), oldBitmap->GetSafeHandle());
-      other.DeleteDC();   // releases the bitmap too
+      other.DeleteDC(); // releases the bitmap too
    }
    EXPECT_EQ(GdiLiveObjectCount(), before);
    EXPECT_EQ(GdiLiveDCCount(), 0);
@@ -181,7 +181,7 @@ TEST(GdiContext, AttributesAndResolution)
    EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSX), 96);
    CDC child;
    child.CreateCompatibleDC(&dc);
-   EXPECT_EQ(child.GetDeviceCaps(LOGPIXELSY), 144);   // compatible: the same device
+   EXPECT_EQ(child.GetDeviceCaps(LOGPIXELSY), 144); // compatible: the same device
 
    const int level = dc.SaveDC();
    dc.SetTextColor(kBlue);
@@ -209,7 +209,7 @@ TEST(GdiContext, SystemColoursCanBeChanged)
    const RECT r{0, 0, 4, 4};
    FillRect(s.dc, &r, GetSysColorBrush(COLOR_WINDOW));
    EXPECT_EQ(s.At(1, 1), grey);
-   FillRect(s.dc, &r, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));   // USER's colour-index form
+   FillRect(s.dc, &r, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)); // USER's colour-index form
    EXPECT_EQ(s.At(1, 1), RGB(240, 240, 240));
    const COLORREF white = RGB(255, 255, 255);
    SetSysColors(1, &index, &white);
@@ -227,7 +227,7 @@ LOGFONTW Face(const wchar_t* face, LONG height, LONG weight = FW_NORMAL)
 TEST(GdiText, FacesResolveThroughTheSystemsSubstitution)
 {
    QFont arial("Arial");
-   EXPECT_EQ(QFontInfo(arial).family(), "Liberation Sans");   // the premise of the metric twin
+   EXPECT_EQ(QFontInfo(arial).family(), "Liberation Sans"); // the premise of the metric twin
    CFont font;
    const LOGFONTW lf = Face(L"Arial", -13);
    ASSERT_TRUE(font.CreateFontIndirect(&lf));
@@ -240,9 +240,9 @@ TEST(GdiText, FacesResolveThroughTheSystemsSubstitution)
    CFont* old = s.dc.SelectObject(&font);
    TEXTMETRICW tm{};
    ASSERT_TRUE(s.dc.GetTextMetrics(&tm));
-   EXPECT_EQ(tm.tmHeight, 15);   // Liberation Sans at 13 px: ascent 12 + descent 3
+   EXPECT_EQ(tm.tmHeight, 15); // Liberation Sans at 13 px: ascent 12 + descent 3
    const SIZE extent = s.dc.GetTextExtent(CString(L"0000"));
-   EXPECT_NEAR(extent.cx, 4 * 7.2, 1);   // tabular digits of 0.556 em
+   EXPECT_NEAR(extent.cx, 4 * 7.2, 1); // tabular digits of 0.556 em
    EXPECT_EQ(extent.cy, 15);
    s.dc.SelectObject(old);
 }
@@ -279,7 +279,7 @@ TEST(GdiText, DrawTextPlacesAlignsMeasuresAndElides)
    EXPECT_EQ(s.dc.DrawText(CString(L"03:45"), &calc, DT_SINGLELINE | DT_CALCRECT), digits.cy);
    EXPECT_EQ(calc.right, 10 + digits.cx);
    EXPECT_EQ(calc.bottom, 5 + digits.cy);
-   EXPECT_EQ(s.At(12, 10), kWhite);   // calculating draws nothing
+   EXPECT_EQ(s.At(12, 10), kWhite); // calculating draws nothing
 
    // Right-aligned: ink reaches close to the right edge and never past it.
    RECT right{0, 0, 100, 18};
@@ -362,7 +362,7 @@ TEST(GdiPainter, PaintsOntoAPainterAndLeavesItAsItWas)
       ASSERT_NE(dc.GetSafeHdc(), nullptr);
       EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSY), 120);
       dc.FillSolidRect(0, 0, 3, 3, kRed);
-      EXPECT_EQ(dc.GetPixel(0, 0), kRed);   // read through the painter's translation
+      EXPECT_EQ(dc.GetPixel(0, 0), kRed); // read through the painter's translation
       CPen pen(PS_SOLID, 1, kBlue);
       CPen* old = dc.SelectObject(&pen);
       dc.MoveTo(0, 10);
@@ -376,7 +376,7 @@ TEST(GdiPainter, PaintsOntoAPainterAndLeavesItAsItWas)
    EXPECT_EQ(image.pixel(5, 5), qRgb(255, 0, 0));
    EXPECT_EQ(image.pixel(8, 5), qRgb(255, 255, 255));
    EXPECT_EQ(image.pixel(8, 15), qRgb(0, 0, 255));
-   EXPECT_EQ(image.pixel(9, 15), qRgb(255, 255, 255));   // LineTo leaves the end point out
+   EXPECT_EQ(image.pixel(9, 15), qRgb(255, 255, 255)); // LineTo leaves the end point out
    EXPECT_EQ(CreatePainterDC(nullptr), nullptr);
    EXPECT_EQ(GdiLiveDCCount(), 0);
 }
@@ -405,7 +405,7 @@ TEST(GdiRecording, RecordsCallsWithTheStateTheyWereMadeIn)
    EXPECT_EQ(calls[2].penStyle, PS_INSIDEFRAME);
    EXPECT_EQ(calls[2].penWidth, 3);
    EXPECT_EQ(calls[2].brushColor, kBlue);
-   EXPECT_EQ(calls[4].penStyle, PS_SOLID);   // the stock pen is back
+   EXPECT_EQ(calls[4].penStyle, PS_SOLID); // the stock pen is back
    EXPECT_EQ(calls[6].call, "FillRect");
    EXPECT_EQ(calls[6].context, 1);
    EXPECT_EQ(calls[6].color, kRed);

@@ -23,7 +23,10 @@ using preview::FontKind;
 using preview::Op;
 using preview::Plan;
 
-constexpr COLORREF Hex(unsigned rgb) { return RGB(BYTE(rgb >> 16), BYTE(rgb >> 8), BYTE(rgb)); }
+constexpr COLORREF Hex(unsigned rgb)
+{
+   return RGB(BYTE(rgb >> 16), BYTE(rgb >> 8), BYTE(rgb));
+}
 
 Plan PlanFor(const CPagelatheExtension& player, RECT rect, int dpi = 96, COLORREF window = 0xFFFFFF)
 {
@@ -72,17 +75,17 @@ TEST(PreviewColour, BlendColorMixesChannelByChannelAndClampsAlpha)
    struct Case {
       COLORREF fg, bg;
       int alpha;
-      unsigned expected;   // #RRGGBB
+      unsigned expected; // #RRGGBB
    } cases[] = {
-      {Hex(0xF9774E), Hex(0x4A473C), 90, 0x875742},    // the highlighted row
-      {Hex(0x191816), 0xFFFFFF, 120, 0x929291},        // the shadow over white
-      {Hex(0xF9774E), 0xFFFFFF, 50, 0xFDE4DC},         // cover fill
-      {Hex(0x3F3D34), 0xFFFFFF, 55, 0xD5D5D3},         // cover outline
-      {Hex(0x3F3D34), 0xFFFFFF, 110, 0xACABA7},        // button outline
-      {Hex(0xF2F2F2), Hex(0x4A473C), 45, 0x67655C},    // row thumbnail
-      {Hex(0x123456), Hex(0xABCDEF), -5, 0xABCDEF},    // below 0 is 0
-      {Hex(0x123456), Hex(0xABCDEF), 300, 0x123456},   // above 255 is 255
-      {0xFF123456, 0xFF000000, 255, 0x563412},         // the top byte is dropped
+       {Hex(0xF9774E), Hex(0x4A473C), 90, 0x875742},  // the highlighted row
+       {Hex(0x191816), 0xFFFFFF, 120, 0x929291},      // the shadow over white
+       {Hex(0xF9774E), 0xFFFFFF, 50, 0xFDE4DC},       // cover fill
+       {Hex(0x3F3D34), 0xFFFFFF, 55, 0xD5D5D3},       // cover outline
+       {Hex(0x3F3D34), 0xFFFFFF, 110, 0xACABA7},      // button outline
+       {Hex(0xF2F2F2), Hex(0x4A473C), 45, 0x67655C},  // row thumbnail
+       {Hex(0x123456), Hex(0xABCDEF), -5, 0xABCDEF},  // below 0 is 0
+       {Hex(0x123456), Hex(0xABCDEF), 300, 0x123456}, // above 255 is 255
+       {0xFF123456, 0xFF000000, 255, 0x563412},       // the top byte is dropped
    };
    for (const Case& c : cases)
       EXPECT_EQ(BlendColor(c.fg, c.bg, c.alpha), Hex(c.expected)) << std::hex << c.expected;
@@ -118,7 +121,7 @@ TEST_F(PreviewTest, WorkedExampleSideBySide)
    for (int i = 0; i < 5; ++i)
       EXPECT_EQ(g.buttons[i], (RECT{xs[i], 254, xs[i] + 40, 294})) << "button " << i;
    EXPECT_EQ(g.iconFont.lfHeight, -18);
-   EXPECT_FALSE(g.volumeRow);   // 312 + 62 is not below 363
+   EXPECT_FALSE(g.volumeRow); // 312 + 62 is not below 363
    EXPECT_EQ(g.titleBox, (RECT{37, 311, 329, 363}));
    EXPECT_EQ(g.artistBox, (RECT{37, 335, 329, 363}));
    EXPECT_EQ(g.titleFont.lfHeight, -19);
@@ -134,7 +137,7 @@ TEST_F(PreviewTest, WorkedExampleSideBySide)
 
    // The operations, in order, with the colours of the defaults.
    const auto shapes = OpsOf(plan, Op::RoundRect);
-   ASSERT_EQ(shapes.size(), 3u);   // shadow, body, cover
+   ASSERT_EQ(shapes.size(), 3u); // shadow, body, cover
    EXPECT_EQ(shapes[0]->brushColor, Hex(0x929291));
    EXPECT_EQ(shapes[0]->penColor, Hex(0x929291));
    EXPECT_EQ(shapes[0]->ellipseWidth, 16);
@@ -155,7 +158,7 @@ TEST_F(PreviewTest, WorkedExampleSideBySide)
    EXPECT_EQ(fills[4]->brushColor, Hex(0xF9774E));
    EXPECT_EQ(fills[5]->rect, g.rows[0]);
    EXPECT_EQ(fills[5]->brushColor, Hex(0x875742));
-   EXPECT_EQ(fills[6]->rect, (RECT{371, 59, 407, 99}));   // the first thumbnail, 36 wide
+   EXPECT_EQ(fills[6]->rect, (RECT{371, 59, 407, 99})); // the first thumbnail, 36 wide
    EXPECT_EQ(fills[6]->brushColor, Hex(0x67655C));
    const auto circles = OpsOf(plan, Op::Ellipse);
    ASSERT_EQ(circles.size(), 5u);
@@ -170,22 +173,22 @@ TEST_F(PreviewTest, WorkedExampleSideBySide)
 
    struct Text {
       const wchar_t* text;
-      int nth;   // which occurrence of the text
+      int nth; // which occurrence of the text
       RECT rect;
       UINT format;
    } texts[] = {
-      {L"00:00", 0, g.timeRow, 0x824},
-      {L"03:45", 0, g.timeRow, 0x826},
-      {L"\xF01E", 0, g.buttons[0], 0x825},
-      {L"\xF04B", 0, g.buttons[2], 0x825},
-      {L"\xF074", 0, g.buttons[4], 0x825},
-      {L"Many Voices", 0, g.titleBox, 0x8821},
-      {L"Zez Udevidavezo", 0, g.artistBox, 0x8821},
-      {L"Playlist", 0, {371, 13, 769, 55}, 0x8824},
-      {L"1 / 5", 0, {371, 13, 769, 55}, 0x826},
-      {L"Many Voices", 1, {417, 59, 769, 75}, 0x8824},
-      {L"Zez Udevidavezo", 1, {417, 76, 769, 92}, 0x8824},
-      {L"Plural Motion", 0, {417, 268, 769, 284}, 0x8824},
+       {L"00:00", 0, g.timeRow, 0x824},
+       {L"03:45", 0, g.timeRow, 0x826},
+       {L"\xF01E", 0, g.buttons[0], 0x825},
+       {L"\xF04B", 0, g.buttons[2], 0x825},
+       {L"\xF074", 0, g.buttons[4], 0x825},
+       {L"Many Voices", 0, g.titleBox, 0x8821},
+       {L"Zez Udevidavezo", 0, g.artistBox, 0x8821},
+       {L"Playlist", 0, {371, 13, 769, 55}, 0x8824},
+       {L"1 / 5", 0, {371, 13, 769, 55}, 0x826},
+       {L"Many Voices", 1, {417, 59, 769, 75}, 0x8824},
+       {L"Zez Udevidavezo", 1, {417, 76, 769, 92}, 0x8824},
+       {L"Plural Motion", 0, {417, 268, 769, 284}, 0x8824},
    };
    for (const Text& t : texts) {
       const Op* op = TextOp(plan, t.text, t.nth);
@@ -193,7 +196,7 @@ TEST_F(PreviewTest, WorkedExampleSideBySide)
       EXPECT_EQ(op->rect, t.rect) << CString(t.text).ToUtf8();
       EXPECT_EQ(op->format, t.format) << CString(t.text).ToUtf8();
    }
-   EXPECT_EQ(TextOp(plan, L"\xF028"), nullptr);   // no volume glyph without its row
+   EXPECT_EQ(TextOp(plan, L"\xF028"), nullptr); // no volume glyph without its row
    EXPECT_EQ(plan.ops.back().kind, Op::Restore);
 }
 
@@ -212,7 +215,7 @@ TEST_F(PreviewTest, WorkedExampleStacked)
    ASSERT_NE(volume, nullptr);
    EXPECT_EQ(volume->rect, g.volumeGlyph);
    EXPECT_EQ(volume->format, 0x825u);
-   EXPECT_EQ(g.titleBox.top, 339);   // content bottom - 52 comes before vy + 24
+   EXPECT_EQ(g.titleBox.top, 339); // content bottom - 52 comes before vy + 24
 }
 
 TEST_F(PreviewTest, ShadowOnlyAboveThirtyTwoPixelsAndWithAlpha)
@@ -223,10 +226,10 @@ TEST_F(PreviewTest, ShadowOnlyAboveThirtyTwoPixelsAndWithAlpha)
       int alpha;
       bool shadow;
    } cases[] = {
-      {"32 wide", {0, 0, 32, 200}, 120, false},
-      {"32 high", {0, 0, 200, 32}, 120, false},
-      {"33 by 33", {0, 0, 33, 33}, 120, true},
-      {"alpha 0", {0, 0, 800, 400}, 0, false},
+       {"32 wide", {0, 0, 32, 200}, 120, false},
+       {"32 high", {0, 0, 200, 32}, 120, false},
+       {"33 by 33", {0, 0, 33, 33}, 120, true},
+       {"alpha 0", {0, 0, 800, 400}, 0, false},
    };
    for (const Case& c : cases) {
       SCOPED_TRACE(c.name);
@@ -234,7 +237,7 @@ TEST_F(PreviewTest, ShadowOnlyAboveThirtyTwoPixelsAndWithAlpha)
       const Plan plan = PlanFor(*player, c.rect);
       EXPECT_EQ(plan.geometry.shadow, c.shadow);
       if (!c.shadow) {
-         EXPECT_EQ(plan.geometry.body, c.rect);   // the body fills the whole rectangle
+         EXPECT_EQ(plan.geometry.body, c.rect); // the body fills the whole rectangle
       }
       EXPECT_EQ(OpsOf(plan, Op::RoundRect).front()->penStyle, c.shadow ? PS_SOLID : PS_INSIDEFRAME);
    }
@@ -247,10 +250,10 @@ TEST_F(PreviewTest, ShadowOffsetsAreClampedByTheSpread)
       int spread;
       RECT shadow;
    } cases[] = {
-      {0, 18, 36, 12, {8, 20, 792, 404}},        // offset Y 18 moves by 12
-      {-40, 0, 0, 10, {0, 10, 780, 390}},        // spread 10, dx -10, no growth without blur
-      {0, 0, 8, 3, {2, 2, 798, 398}},            // the smallest spread, grown by 1
-      {255, 255, 255, 12, {18, 18, 806, 406}},   // growth capped at spread / 2
+       {0, 18, 36, 12, {8, 20, 792, 404}},      // offset Y 18 moves by 12
+       {-40, 0, 0, 10, {0, 10, 780, 390}},      // spread 10, dx -10, no growth without blur
+       {0, 0, 8, 3, {2, 2, 798, 398}},          // the smallest spread, grown by 1
+       {255, 255, 255, 12, {18, 18, 806, 406}}, // growth capped at spread / 2
    };
    for (const Case& c : cases) {
       player->m_ShadowOffsetX = c.x;
@@ -293,13 +296,13 @@ TEST_F(PreviewTest, TwoTracksFillFiveRowsWithPlaceholders)
 {
    player->m_Tracks.RemoveAll();
    player->m_Tracks.Add(L"a.mp3|First|Someone");
-   player->m_Tracks.Add(L"b.mp3||Nobody");   // an empty title
+   player->m_Tracks.Add(L"b.mp3||Nobody"); // an empty title
    const Plan plan = PlanFor(*player, {0, 0, 800, 400});
    ASSERT_EQ(plan.geometry.rows.size(), 5u);
    const std::vector<CString> texts = Texts(plan);
    const std::vector<CString> playlist(texts.end() - 12, texts.end());
-   const std::vector<CString> expected = {L"Playlist", L"1 / 2",   L"First",   L"Someone", L"Track 2", L"Nobody",
-                                          L"Track 3",  L"",        L"Track 4", L"",        L"Track 5", L""};
+   const std::vector<CString> expected = {L"Playlist", L"1 / 2", L"First",   L"Someone", L"Track 2", L"Nobody",
+                                          L"Track 3",  L"",      L"Track 4", L"",        L"Track 5", L""};
    EXPECT_EQ(playlist, expected);
 
    // The main panel shows the first track; with its title empty, the unknown-title label.
@@ -337,7 +340,7 @@ TEST_F(PreviewTest, ContentTooSmall)
    EXPECT_GT(g.buttons[4].right, g.contentRect.right);
    EXPECT_FALSE(g.volumeRow);
    EXPECT_EQ(g.titleBox.top, g.contentRect.bottom - 52);
-   EXPECT_LT(g.titleBox.top, g.buttons[0].bottom);   // overlapping the buttons
+   EXPECT_LT(g.titleBox.top, g.buttons[0].bottom); // overlapping the buttons
 
    // No room at all: the main panel stays plain and the playlist is still drawn.
    player->m_Padding = 99;
@@ -346,7 +349,7 @@ TEST_F(PreviewTest, ContentTooSmall)
    EXPECT_TRUE(OpsOf(none, Op::Ellipse).empty());
    EXPECT_EQ(TextOp(none, L"Many Voices"), TextOp(none, L"Many Voices", 0));
    EXPECT_NE(TextOp(none, L"Playlist"), nullptr);
-   EXPECT_NE(TextOp(none, L"Many Voices"), nullptr);   // the first row
+   EXPECT_NE(TextOp(none, L"Many Voices"), nullptr); // the first row
    EXPECT_EQ(TextOp(none, L"00:00"), nullptr);
 
    // A cover setting smaller than half the content height wins; a narrow content gives a
@@ -413,21 +416,21 @@ TEST_F(PreviewTest, PixelsOfTheDefaultPlayer)
       int x, y;
       unsigned rgb;
    } points[] = {
-      {"shadow below the body", 400, 395, 0x929291},
-      {"body between shadow and border", 12, 200, 0x3F3D34},   // the 1-pixel border
-      {"body corner inside the frame", 14, 13, 0xFFFFFF},        // main panel paints over it
-      {"main panel", 50, 380, 0xFFFFFF},
-      {"playlist panel", 600, 380, 0x4A473C},
-      {"header", 600, 20, 0x3F3D34},
-      {"highlighted row", 700, 100, 0x875742},
-      {"thumbnail of row 2", 380, 120, 0x67655C},
-      {"seek progress", 120, 227, 0xF9774E},
-      {"seek track", 200, 227, 0xF1F1F1},
-      {"cover", 110, 190, 0xFDE4DC},
-      {"cover outline", 183, 37, 0xD5D5D3},
-      {"play button", 183, 256, 0xF9774E},
-      {"repeat button ring", 71, 274, 0xACABA7},
-      {"outside the shadow", 2, 2, 0xFFFFFF},
+       {"shadow below the body", 400, 395, 0x929291},
+       {"body between shadow and border", 12, 200, 0x3F3D34}, // the 1-pixel border
+       {"body corner inside the frame", 14, 13, 0xFFFFFF},    // main panel paints over it
+       {"main panel", 50, 380, 0xFFFFFF},
+       {"playlist panel", 600, 380, 0x4A473C},
+       {"header", 600, 20, 0x3F3D34},
+       {"highlighted row", 700, 100, 0x875742},
+       {"thumbnail of row 2", 380, 120, 0x67655C},
+       {"seek progress", 120, 227, 0xF9774E},
+       {"seek track", 200, 227, 0xF1F1F1},
+       {"cover", 110, 190, 0xFDE4DC},
+       {"cover outline", 183, 37, 0xD5D5D3},
+       {"play button", 183, 256, 0xF9774E},
+       {"repeat button ring", 71, 274, 0xACABA7},
+       {"outside the shadow", 2, 2, 0xFFFFFF},
    };
    for (const Point& p : points)
       EXPECT_EQ(canvas.dc.GetPixel(p.x, p.y), Hex(p.rgb)) << p.what;

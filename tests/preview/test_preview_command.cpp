@@ -30,18 +30,21 @@ protected:
    fs::path dir;
 };
 
-QRgb Rgb(unsigned hex) { return qRgb(int(hex >> 16), int((hex >> 8) & 0xFF), int(hex & 0xFF)); }
+QRgb Rgb(unsigned hex)
+{
+   return qRgb(int(hex >> 16), int((hex >> 8) & 0xFF), int(hex & 0xFF));
+}
 
 TEST_F(PreviewCommand, DefaultPlayerAtItsSizes)
 {
    struct Case {
       const char* options;
       int width, height;
-      int x, y;   // a point of the playlist header
+      int x, y; // a point of the playlist header
    } cases[] = {
-      {"", 800, 400, 600, 20},
-      {"--size 420x720", 420, 720, 200, 430},
-      {"--size 800x400 --dpi 144", 800, 400, 600, 20},
+       {"", 800, 400, 600, 20},
+       {"--size 420x720", 420, 720, 200, 430},
+       {"--size 800x400 --dpi 144", 800, 400, 600, 20},
    };
    for (const Case& c : cases) {
       SCOPED_TRACE(c.options);
@@ -54,7 +57,7 @@ TEST_F(PreviewCommand, DefaultPlayerAtItsSizes)
       EXPECT_EQ(image.width(), c.width);
       EXPECT_EQ(image.height(), c.height);
       EXPECT_EQ(image.pixel(c.x, c.y) & 0xFFFFFF, Rgb(0x3F3D34) & 0xFFFFFF);
-      EXPECT_EQ(image.pixel(1, 1) & 0xFFFFFF, 0xFFFFFFu);   // the window colour around the player
+      EXPECT_EQ(image.pixel(1, 1) & 0xFFFFFF, 0xFFFFFFu); // the window colour around the player
    }
 }
 
@@ -68,7 +71,7 @@ TEST_F(PreviewCommand, ProjectPlayerAndBreakpoint)
    ASSERT_EQ(r.status, 0);
    QImage image(QString::fromStdString(out));
    ASSERT_FALSE(image.isNull());
-   EXPECT_EQ(image.pixel(600, 20) & 0xFFFFFF, Rgb(0x102030) & 0xFFFFFF);   // the project's colour
+   EXPECT_EQ(image.pixel(600, 20) & 0xFFFFFF, Rgb(0x102030) & 0xFFFFFF); // the project's colour
    // Without --size the player's own rectangle sets the picture's size.
    ASSERT_EQ(Pagelathe("preview '" + project + "' -o '" + out + "'").status, 0);
    EXPECT_FALSE(QImage(QString::fromStdString(out)).isNull());
@@ -84,12 +87,12 @@ TEST_F(PreviewCommand, UsageErrors)
       int status;
       const char* message;
    } cases[] = {
-      {"preview --size 800", 2, "--size must be WIDTHxHEIGHT"},
-      {"preview --size 0x10", 2, "--size must be between"},
-      {"preview --size 100000x100000", 2, "--size must be between"},
-      {"preview --dpi 0", 2, "--dpi must be between"},
-      {"preview --player 2", 2, "--player needs a project FILE"},
-      {"preview --bogus", 2, "unexpected argument"},
+       {"preview --size 800", 2, "--size must be WIDTHxHEIGHT"},
+       {"preview --size 0x10", 2, "--size must be between"},
+       {"preview --size 100000x100000", 2, "--size must be between"},
+       {"preview --dpi 0", 2, "--dpi must be between"},
+       {"preview --player 2", 2, "--player needs a project FILE"},
+       {"preview --bogus", 2, "unexpected argument"},
    };
    for (const Case& c : cases) {
       SCOPED_TRACE(c.args);
