@@ -18,8 +18,12 @@ public:
 
 int main(int argc, char** argv)
 {
-   QGuiApplication app(argc, argv);
    testing::InitGoogleTest(&argc, argv);
+   // Listing the tests (CTest's discovery, run without the tests' environment) needs no fonts,
+   // and no display either.
+   if (testing::GTEST_FLAG(list_tests))
+      return RUN_ALL_TESTS();
+   QGuiApplication app(argc, argv);
    testing::AddGlobalTestEnvironment(new ModuleEnvironment);
    return RUN_ALL_TESTS();
 }
