@@ -9,7 +9,7 @@ const assert = require('node:assert/strict');
 const fs = require('fs');
 const path = require('path');
 const { startSession, tempFolder } = require('./lib/harness');
-const { defaultSite, fixtureSite, defaultTracks, DEFAULT_TITLES, DEFAULT_ARTISTS } = require('./lib/pages');
+const { defaultSite, fixtureSite, projectSite, DEFAULT_TITLES, DEFAULT_ARTISTS } = require('./lib/pages');
 
 const SHOTS = process.env.PLURA_SCREENSHOTS || tempFolder('screenshots');
 let session;
@@ -70,7 +70,8 @@ test('the default page side by side at 1280 px and stacked at 600 px', async (t)
 });
 
 test('the Compact layout is stacked at any width', async (t) => {
-   const site = fixtureSite([{ id: 'player1', compact: true, tracks: defaultTracks() }]);
+   // A new project's player at its defaults, so its tracks are at the maker's address.
+   const site = projectSite([['set', 'Layout=1']]);
    const compact = await startSession({ site });
    try {
       const page = await compact.newPage({ width: 1280, height: 800 });

@@ -6,7 +6,7 @@
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { startSession } = require('./lib/harness');
-const { defaultSite, fixtureSite, look, DEFAULT_TITLES, DEFAULT_ARTISTS } = require('./lib/pages');
+const { defaultSite, projectSite, addTrack, REMOVE_DEFAULT_TRACKS, look, DEFAULT_TITLES, DEFAULT_ARTISTS } = require('./lib/pages');
 
 let session;
 let page;
@@ -106,7 +106,7 @@ test('a row plays its track; next after the last goes to the first, previous bef
 });
 
 test('the times and the seek bar advance while playing and stand still when paused', async () => {
-   const site = fixtureSite([{ id: 'p', tracks: [{ url: session.clips + 'long.mp3', title: 'Long', artist: 'Sine' }] }]);
+   const site = projectSite(REMOVE_DEFAULT_TRACKS.concat([addTrack({ url: 'long.mp3', title: 'Long', artist: 'Sine' })]));
    const local = await startSession({ site });
    try {
       const p = await local.newPage();

@@ -6,10 +6,9 @@
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { startSession } = require('./lib/harness');
-const { fixtureSite, look } = require('./lib/pages');
+const { fixtureSite, projectSite, addTrack, REMOVE_DEFAULT_TRACKS, look } = require('./lib/pages');
 
 const clip = (n) => '/clips/tone-' + n + '.mp3';
-const COVER = '/clips/cover-a.svg';
 
 // Rows of the fallback player: the attributes written, then the texts expected.
 const FALLBACKS = [
@@ -23,31 +22,41 @@ const FALLBACKS = [
 ];
 
 let session;
-let page;
+const pages = [];
+const R = '#player1';
 
 before(async () => {
-   const site = fixtureSite([
-      { id: 'fb', labels: { unknownTitle: 'Untitled', unknownArtist: 'Nobody' },
-         tracks: FALLBACKS.map((f) => Object.assign({ url: clip(1) }, f.track)) },
-      { id: 'plain', labels: { unknownTitle: '', unknownArtist: '' },
-         tracks: [{ url: clip(2) }, { url: clip(3), title: 'Covered', artist: 'Someone', cover: COVER }] },
-      { id: 'empty', tracks: [] },
-      { id: 'slow', tracks: [{ url: '/clips/long.mp3', title: 'Slow' }] },
-      { id: 'errs', tracks: [{ url: '/clips/broken.mp3', title: 'Broken' }, { url: '/clips/missing.mp3', title: 'Missing' },
-         { url: clip(4), title: 'Fine' }] },
+   const edges = projectSite(REMOVE_DEFAULT_TRACKS.concat([['set', 'LabelUnknownTitle=Untitled', 'LabelUnknownArtist=Nobody']],
+      FALLBACKS.map((f) => addTrack(Object.assign({ url: 'tone-1.mp3' }, f.track)))));
+   const plain = projectSite(REMOVE_DEFAULT_TRACKS.concat([['set', 'LabelUnknownTitle=', 'LabelUnknownArtist=']],
+      [{ url: 'tone-2.mp3' }, { url: 'tone-3.mp3', title: 'Covered', artist: 'Someone', cover: 'cover-a.svg' },
+         { url: 'broken.mp3', title: 'Broken' }, { url: 'missing.mp3', title: 'Missing' },
+         { url: 'tone-4.mp3', title: 'Fine' }, { url: 'long.mp3', title: 'Slow' }].map(addTrack)));
+   const empty = projectSite(REMOVE_DEFAULT_TRACKS);
+   // Two players on one page: the host's project commands make one player per page.
+   const two = fixtureSite([
       { id: 'a', tracks: [1, 2, 3].map((n) => ({ url: clip(n), title: 'A' + n })) },
       { id: 'b', tracks: [4, 5].map((n) => ({ url: clip(n), title: 'B' + n })) },
    ]);
-   session = await startSession({ site });
-   page = await session.newPage();
-   await page.goto(session.origin + '/index.html');
-   await page.waitForFunction(() => document.querySelector('#b .plura-track-count').textContent !== '');
+   session = await startSession({ mounts: { '/edges/': edges, '/plain/': plain, '/empty/': empty, '/two/': two } });
 });
 
 after(async () => {
-   assert.deepEqual(page.errors, []);
+   for (const page of pages) {
+      assert.deepEqual(page.errors, [], page.url());
+   }
    await session.close();
 });
+
+// Opens one of the sites; page is the one the helpers below act on.
+let page;
+async function open(site) {
+   page = await session.newPage();
+   pages.push(page);
+   await page.goto(session.origin + '/' + site + '/index.html');
+   await page.waitForFunction(() => [...document.querySelectorAll('.plura-track-count')].every((c) => c.textContent !== ''));
+   return page;
+}
 
 const playingIn = (root) => page.waitForFunction((r) => {
    const a = document.querySelector(r + ' .plura-audio audio');
@@ -59,47 +68,54 @@ const pauseIn = async (root) => {
 };
 
 test('missing titles and artists show the configured fallbacks; texts are shown as text', async () => {
+   await open('edges');
    for (let i = 0; i < FALLBACKS.length; i++) {
-      await page.click('#fb .plura-track:nth-child(' + (i + 1) + ')');
-      const s = await look(page, '#fb');
+      await page.click(R + ' .plura-track:nth-child(' + (i + 1) + ')');
+      const s = await look(page, R);
       assert.deepEqual([s.title, s.artist, s.album], FALLBACKS[i].shows, JSON.stringify(FALLBACKS[i].track));
       assert.equal(s.albumShown, FALLBACKS[i].shows[2] !== '');
    }
-   await pauseIn('#fb');
+   await pauseIn(R);
    // Empty configured fallbacks fall back in turn to the built-in texts.
-   const plain = await look(page, '#plain');
+   await open('plain');
+   const plain = await look(page, R);
    assert.deepEqual([plain.title, plain.artist], ['Unknown Title', 'Unknown Artist']);
 });
 
 test('a track without a cover shows the gradient; one with a cover shows the image', async () => {
-   let s = await look(page, '#plain');
+   await open('plain');
+   let s = await look(page, R);
    assert.equal(s.cover, null);
    assert.match(s.coverBackground, /^linear-gradient/);
-   await page.click('#plain .plura-track:nth-child(2)');
-   s = await look(page, '#plain');
-   assert.equal(s.cover, COVER);
+   await page.click(R + ' .plura-track:nth-child(2)');
+   s = await look(page, R);
+   assert.equal(s.cover, await page.$eval(R + ' .plura-track:nth-child(2)', (row) => row.getAttribute('data-cover')));
+   assert.equal(await page.$eval(R + ' .plura-cover img', (img) => img.naturalWidth > 0), true);
    assert.equal(s.coverBackground, 'none');
-   await pauseIn('#plain');
+   await pauseIn(R);
 });
 
 test('an empty playlist reads 0 / 0 and its buttons do nothing', async () => {
-   let s = await look(page, '#empty');
+   await open('empty');
+   let s = await look(page, R);
    assert.deepEqual([s.count, s.audios, s.cover, s.label], ['0 / 0', 0, null, 'Play']);
    assert.match(s.coverBackground, /^linear-gradient/);
-   assert.equal(await page.textContent('#empty .plura-empty'), 'No tracks');
+   assert.equal(await page.textContent(R + ' .plura-empty'), 'No tracks');
    for (const button of ['.plura-play-pause', '.plura-next', '.plura-prev']) {
-      await page.click('#empty ' + button);
+      await page.click(R + ' ' + button);
    }
-   s = await look(page, '#empty');
+   s = await look(page, R);
    assert.deepEqual([s.count, s.audios, s.playing, s.label], ['0 / 0', 0, false, 'Play']);
 });
 
 test('the volume bar: no effect before there is audio, then taken by each new track', async () => {
+   await open('empty');
    // Keys move the bar the way a listener would, firing its own input and change events.
-   await page.focus('#empty .plura-volume');
+   await page.focus(R + ' .plura-volume');
    await page.keyboard.press('ArrowLeft');
    await page.keyboard.press('ArrowLeft');
-   assert.equal(await page.$eval('#empty .plura-volume', (bar) => bar.value), '0.5');
+   assert.equal(await page.$eval(R + ' .plura-volume', (bar) => bar.value), '0.5');
+   assert.equal((await look(page, R)).audios, 0);
    // A row added later is played through the delegated handler and takes the bar's value.
    await page.evaluate(() => {
       const row = document.createElement('button');
@@ -108,90 +124,93 @@ test('the volume bar: no effect before there is audio, then taken by each new tr
       row.setAttribute('data-id', '1');
       row.setAttribute('data-title', 'Late');
       row.setAttribute('data-url', '/clips/tone-5.mp3');
-      document.querySelector('#empty .plura-playlist-items').appendChild(row);
+      document.querySelector('.plura-playlist-items').appendChild(row);
    });
-   await page.click('#empty .plura-track');
-   await playingIn('#empty');
-   let s = await look(page, '#empty');
+   await page.click(R + ' .plura-track');
+   await playingIn(R);
+   let s = await look(page, R);
    assert.deepEqual([s.count, s.title, s.volume], ['1 / 1', 'Late', 0.5]);
-   await page.focus('#empty .plura-volume');
+   await page.focus(R + ' .plura-volume');
    await page.keyboard.press('ArrowRight');
-   assert.equal((await look(page, '#empty')).volume, 0.6);
-   await page.click('#empty .plura-next');
-   s = await look(page, '#empty');
+   assert.equal((await look(page, R)).volume, 0.6);
+   await page.click(R + ' .plura-next');
+   s = await look(page, R);
    assert.equal(s.volume, 0.6, 'the bar keeps its value from track to track');
-   await pauseIn('#empty');
+   await pauseIn(R);
 });
 
 test('seeking before the duration is known, or in a stream without one, is ignored', async () => {
-   // A row whose audio arrives late, loaded just now.
-   await page.evaluate(() => {
-      const row = document.createElement('button');
-      row.className = 'plura-track';
-      row.setAttribute('data-url', '/clips/long.mp3?delay=2500');
-      document.querySelector('#slow .plura-playlist-items').appendChild(row);
-      row.click();
+   await open('plain');
+   // The slow row's audio arrives late.
+   await page.route('**/long.mp3', async (route) => {
+      await new Promise((done) => setTimeout(done, 2500));
+      await route.continue();
    });
-   let s = await look(page, '#slow');
+   await page.click(R + ' .plura-track:nth-child(6)');
+   let s = await look(page, R);
    assert.ok(Number.isNaN(s.duration));
-   await page.$eval('#slow .plura-progress', (bar) => {
+   await page.$eval(R + ' .plura-progress', (bar) => {
       bar.value = '50';
       bar.dispatchEvent(new Event('input', { bubbles: true }));
    });
-   s = await look(page, '#slow');
+   s = await look(page, R);
    assert.deepEqual([s.position, s.current, s.total], [0, '00:00', '00:00']);
-   await page.waitForFunction(() => document.querySelector('#slow .plura-total-time').textContent === '00:12',
+   await page.waitForFunction(() => document.querySelector('.plura-total-time').textContent === '00:12',
       null, { timeout: 10000 });
    // The row plays once its audio is there, from the start, not from the half-way mark.
-   s = await look(page, '#slow');
+   s = await look(page, R);
    assert.ok(s.position < 1 && s.seek < 10, 'at ' + s.position + ' s, seek bar ' + s.seek);
-   await pauseIn('#slow');
+   await pauseIn(R);
    // A live stream reports an endless duration.
-   const before = (await look(page, '#slow')).position;
+   const before = (await look(page, R)).position;
    await page.evaluate(() => {
-      const audio = document.querySelector('#slow .plura-audio audio');
+      const audio = document.querySelector('.plura-audio audio');
       Object.defineProperty(audio, 'duration', { get: () => Infinity });
-      const bar = document.querySelector('#slow .plura-progress');
+      const bar = document.querySelector('.plura-progress');
       bar.value = '50';
       bar.dispatchEvent(new Event('change', { bubbles: true }));
    });
-   assert.equal((await look(page, '#slow')).position, before);
+   assert.equal((await look(page, R)).position, before);
 });
 
 test('times: minutes and seconds, with unknown and endless durations as 00:00', async () => {
+   await open('plain');
    const cases = [[5, '00:05'], [75.9, '01:15'], [6000, '100:00'], [NaN, '00:00'], [Infinity, '00:00'], [599.99, '09:59']];
    for (const [seconds, text] of cases) {
       const s = await page.evaluate((given) => {
          const value = Number(given);
          // The runtime reads position and duration from its audio element on each update.
-         const audio = document.querySelector('#plain .plura-audio audio');
+         const audio = document.querySelector('.plura-audio audio');
          Object.defineProperty(audio, 'currentTime', { configurable: true, get: () => (Number.isFinite(value) ? value : 0) });
          Object.defineProperty(audio, 'duration', { configurable: true, get: () => value });
          audio.dispatchEvent(new Event('timeupdate'));
-         const root = document.querySelector('#plain');
-         return [root.querySelector('.plura-current-time').textContent, root.querySelector('.plura-total-time').textContent,
-            Number(root.querySelector('.plura-progress').value)];
+         return [document.querySelector('.plura-current-time').textContent,
+            document.querySelector('.plura-total-time').textContent, Number(document.querySelector('.plura-progress').value)];
       }, String(seconds));
       assert.equal(s[1], text, 'duration ' + seconds);
+      assert.equal(s[0], Number.isFinite(seconds) ? text : '00:00', 'position ' + seconds);
       assert.equal(s[2], Number.isFinite(seconds) ? 100 : 0, 'seek bar for ' + seconds);
    }
 });
 
 test('a media error or a missing file returns the button to its play state', async () => {
-   for (const row of [1, 2]) {
-      await page.click('#errs .plura-track:nth-child(' + row + ')');
-      await page.waitForFunction(() => document.querySelector('#errs .plura-audio audio').error !== null,
+   await open('plain');
+   for (const row of [3, 4]) {
+      await page.click(R + ' .plura-track:nth-child(' + row + ')');
+      await page.waitForFunction(() => document.querySelector('.plura-audio audio').error !== null,
          null, { timeout: 10000 });
-      const s = await look(page, '#errs');
-      assert.deepEqual([s.playing, s.label, s.tooltip], [false, 'Play', 'Play'], 'row ' + row);
+      const s = await look(page, R);
+      assert.deepEqual([s.playing, s.label, s.tooltip, s.timers], [false, 'Play', 'Play', 0], 'row ' + row);
    }
    // The player still works after an error.
-   await page.click('#errs .plura-next');
-   await playingIn('#errs');
-   await pauseIn('#errs');
+   await page.click(R + ' .plura-next');
+   await playingIn(R);
+   assert.equal((await look(page, R)).title, 'Fine');
+   await pauseIn(R);
 });
 
 test('presses faster than playback starts leave the last track playing', async () => {
+   await open('two');
    await page.evaluate(() => {
       const next = document.querySelector('#a .plura-next');
       next.click();
@@ -206,6 +225,7 @@ test('presses faster than playback starts leave the last track playing', async (
 });
 
 test('two players on one page do not interfere', async () => {
+   await open('two');
    await page.click('#a .plura-track:nth-child(2)');
    await playingIn('#a');
    let a = await look(page, '#a');
@@ -233,9 +253,7 @@ test('a start the browser refuses leaves the button in its play state', async ()
    // Headless Chromium starts audio whatever its autoplay policy says, so the refusal is
    // staged: the element reports "play" and then turns the start down, as a browser that
    // blocks or fails a start does.
-   const p = await session.newPage();
-   await p.goto(session.origin + '/index.html');
-   await p.waitForFunction(() => document.querySelector('#a .plura-track-count').textContent !== '');
+   const p = await open('two');
    await p.evaluate(() => {
       HTMLMediaElement.prototype.play = function () {
          this.dispatchEvent(new Event('play'));
@@ -249,5 +267,5 @@ test('a start the browser refuses leaves the button in its play state', async ()
       assert.deepEqual([s.paused, s.playing, s.label, s.tooltip, s.timers], [true, false, 'Play', 'Play', 0], button);
    }
    assert.equal((await look(p, '#a')).count, '3 / 3');
-   assert.deepEqual(p.errors, [], 'the refusal is handled, not left unhandled');
+   // The refusal is handled, not left unhandled: the after hook checks every page's errors.
 });

@@ -11,16 +11,6 @@ const { writeFixture } = require('./fixture');
 const DEFAULT_TITLES = ['Many Voices', 'Parallel Lines', 'Layered Light', 'Mixed Signals', 'Infinite Channels'];
 const DEFAULT_ARTISTS = ['Zez Udevidavezo', 'Polyphonic Pulse', 'Layered Ensemble', 'Crossfade Collective', 'Plural Motion'];
 
-// The five default tracks at the maker's address; the tests answer it from local files.
-function defaultTracks() {
-   return DEFAULT_TITLES.map((title, i) => ({
-      url: 'https://www.pluramusicplayer.com/support/audio/audio-demo-0' + (i + 1) + '.mp3',
-      title,
-      artist: DEFAULT_ARTISTS[i],
-      cover: 'https://www.pluramusicplayer.com/support/audio/cover-art-' + String(6 + i).padStart(2, '0') + '.jpg',
-   }));
-}
-
 // The player's own rules as the module writes them; compact swaps the breakpoint block for
 // the two compact rules, as the module does for that layout.
 function playerCss(id, compact) {
@@ -108,4 +98,4 @@ function look(page, root = '.plura-music-player') {
    }, root);
 }
 
-module.exports = { defaultSite, fixtureSite, projectSite, addTrack, REMOVE_DEFAULT_TRACKS, defaultTracks, look, DEFAULT_TITLES, DEFAULT_ARTISTS };
+module.exports = { defaultSite, fixtureSite, projectSite, addTrack, REMOVE_DEFAULT_TRACKS, look, DEFAULT_TITLES, DEFAULT_ARTISTS };
