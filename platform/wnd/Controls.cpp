@@ -272,7 +272,10 @@ LRESULT ComboProc(Window* w, QComboBox* c, UINT message, WPARAM wParam, LPARAM l
          }
          index = lo;
       }
+      // A list box selects nothing on its own; QComboBox would select its first item.
+      const int selected = c->currentIndex();
       c->insertItem(index, text);
+      c->setCurrentIndex(selected < 0 ? -1 : (selected >= index ? selected + 1 : selected));
       data.insert(data.begin() + index, 0);
       return index;
    }

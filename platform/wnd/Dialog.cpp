@@ -123,8 +123,6 @@ void DDX_Control(CDataExchange* dx, int id, CWnd& control)
 
 // ---- CDialog ----
 
-CDialog::CDialog(UINT templateId, CWnd* parent) : m_nIDHelp(templateId), m_lpszTemplateName(templateId), m_pParentWnd(parent) {}
-
 CDialog::~CDialog()
 {
    if (m_hWnd)
@@ -133,7 +131,7 @@ CDialog::~CDialog()
 
 BOOL CDialog::CreateFromTemplate(HWND parent, BOOL asChild)
 {
-   auto dialog = LoadDialogTemplate(m_lpszTemplateName);
+   auto dialog = LoadDialogTemplate(m_hTemplateModule, m_lpszTemplateName);
    if (!dialog)
       return FALSE;
    QWidget* parentWidget = WidgetOf(parent);

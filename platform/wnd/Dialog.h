@@ -11,6 +11,8 @@
 
 #include "Controls.h"
 
+#include "platform/afx/Resources.h"
+
 // Thrown by CDataExchange::Fail to end an exchange that found invalid input.
 class PLURA_WND_API CUserException {};
 
@@ -35,7 +37,13 @@ PLURA_WND_API void DDX_Control(CDataExchange* dx, int id, CWnd& control);
 
 class PLURA_WND_API CDialog : public CWnd {
 public:
-   explicit CDialog(UINT templateId, CWnd* parent = nullptr);
+   // Inline on purpose: the template is looked up in the resource chain of the module that
+   // makes the dialog, not in this library's own (empty) one.
+   explicit CDialog(UINT templateId, CWnd* parent = nullptr)
+      : m_nIDHelp(templateId), m_lpszTemplateName(templateId), m_pParentWnd(parent),
+        m_hTemplateModule(AfxFindResourceHandle(MAKEINTRESOURCEW(templateId), RT_DIALOG))
+   {
+   }
    ~CDialog() override;
 
    virtual INT_PTR DoModal();
@@ -51,6 +59,7 @@ public:
    UINT m_nIDHelp;
    UINT m_lpszTemplateName;
    CWnd* m_pParentWnd;
+   HINSTANCE m_hTemplateModule;   // the module whose resources hold the template
 
    // Makes the template's window and controls, as a child of parent (a property page) or as
    // a dialog window owned by parent; FALSE when the template is missing or unreadable.

@@ -287,9 +287,8 @@ std::optional<DialogTemplate> ParseDialogTemplate(std::string_view text)
    return d;
 }
 
-std::optional<DialogTemplate> LoadDialogTemplate(UINT id)
+std::optional<DialogTemplate> LoadDialogTemplate(HINSTANCE module, UINT id)
 {
-   HINSTANCE module = AfxFindResourceHandle(MAKEINTRESOURCEW(id), RT_DIALOG);
    HRSRC found = module ? FindResourceW(module, MAKEINTRESOURCEW(id), RT_DIALOG) : nullptr;
    if (!found)
       return std::nullopt;

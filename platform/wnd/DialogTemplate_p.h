@@ -48,8 +48,8 @@ struct DialogTemplate {
 };
 
 std::optional<DialogTemplate> ParseDialogTemplate(std::string_view text);
-// The module resource RT_DIALOG with this id, parsed; nothing when missing or unreadable.
-std::optional<DialogTemplate> LoadDialogTemplate(UINT id);
+// The resource RT_DIALOG with this id of the module, parsed; nothing when missing or unreadable.
+std::optional<DialogTemplate> LoadDialogTemplate(HINSTANCE module, UINT id);
 
 // Makes the template's controls as children of the dialog surface, in template order (which
 // is also the tab order), and returns the surface's client size in pixels.

@@ -38,8 +38,6 @@ struct CPropertySheet::Impl {
 
 // ---- CPropertyPage ----
 
-CPropertyPage::CPropertyPage(UINT templateId, UINT) : CDialog(templateId, nullptr) {}
-
 BOOL CPropertyPage::OnKillActive() { return UpdateData(TRUE); }
 
 BOOL CPropertyPage::OnSetActive()
@@ -52,7 +50,7 @@ void CPropertyPage::OnCancel() {}
 
 CString CPropertyPage::GetCaption() const
 {
-   auto dialog = LoadDialogTemplate(m_lpszTemplateName);
+   auto dialog = LoadDialogTemplate(m_hTemplateModule, m_lpszTemplateName);
    return dialog ? CString(dialog->caption.toStdWString()) : CString();
 }
 
@@ -148,7 +146,7 @@ INT_PTR CPropertySheet::DoModal()
    int width = 0, height = 0;
    QFont font;
    for (CPropertyPage* page : d.pages) {
-      auto dialog = LoadDialogTemplate(page->m_lpszTemplateName);
+      auto dialog = LoadDialogTemplate(page->m_hTemplateModule, page->m_lpszTemplateName);
       if (!dialog)
          continue;
       const DialogFont f = MakeDialogFont(dialog->fontFace, dialog->fontPoints);

@@ -30,7 +30,8 @@ class CPropertySheet;
 
 class PLURA_WND_API CPropertyPage : public CDialog {
 public:
-   explicit CPropertyPage(UINT templateId, UINT captionId = 0);
+   // Inline, as CDialog's: the template belongs to the module that makes the page.
+   explicit CPropertyPage(UINT templateId, UINT captionId = 0) : CDialog(templateId, nullptr) { (void)captionId; }
    PROPSHEETPAGEW m_psp{sizeof(PROPSHEETPAGEW), PSP_DEFAULT};
 
    // TRUE: the page may be left; the default exchanges the controls into the members.
