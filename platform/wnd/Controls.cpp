@@ -59,6 +59,33 @@ protected:
    }
 };
 
+// A group box as Windows draws one: an etched frame whose top edge runs through the middle of
+// the title, so that the template's coordinates mean the same thing.
+class GroupBoxWidget : public QGroupBox {
+public:
+   using QGroupBox::QGroupBox;
+
+protected:
+   void paintEvent(QPaintEvent*) override
+   {
+      QPainter p(this);
+      const QFontMetrics fm(font());
+      const int mid = fm.height() / 2;
+      const QRect frame = rect().adjusted(0, mid, -1, -1);
+      p.setPen(palette().color(QPalette::Mid));
+      p.drawRect(frame.adjusted(0, 0, -1, -1));
+      p.setPen(palette().color(QPalette::Light));
+      p.drawRect(frame.adjusted(1, 1, 0, 0));
+      const QString text = title();
+      if (!text.isEmpty()) {
+         const QRect label(8, 0, fm.horizontalAdvance(text) + 4, fm.height());
+         p.fillRect(label, palette().color(QPalette::Window));
+         p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+         p.drawText(label, Qt::AlignCenter, text);
+      }
+   }
+};
+
 class UpDownWidget : public QWidget {
 public:
    explicit UpDownWidget(QWidget* parent) : QWidget(parent)
@@ -150,7 +177,7 @@ HWND CreateControl(QWidget* parent, Kind kind, const QString& text, int id, DWOR
       break;
    }
    case Kind::GroupBox: {
-      auto* g = new QGroupBox(text, parent);
+      auto* g = new GroupBoxWidget(text, parent);
       g->setAttribute(Qt::WA_TransparentForMouseEvents);
       widget = g;
       break;
