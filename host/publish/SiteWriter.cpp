@@ -258,8 +258,10 @@ bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b
 // Lists what did not arrive where the markup points: missing sources, names that would leave
 // the site, failed copies, and files that another track's file of the same name replaced.
 void CheckAssets(const PlacedPlayer& p, const PublishSettings& s, const std::string& root,
-                 std::vector<std::string>& warnings)
+                 std::vector<std::string>& out)
 {
+   std::vector<std::pair<int, std::string>> warnings;   // by track, listed in track order
+
    CPagelatheExtension& o = *p.object;
    const int count = o.GetAssetCount();
    const int tracks = count / 2;
@@ -269,47 +271,54 @@ void CheckAssets(const PlacedPlayer& p, const PublishSettings& s, const std::str
       AssetCopy a{i % tracks + 1, i < tracks ? "audio" : "cover", path, {}};
       if (path.empty()) {
          if (i < tracks)
-            warnings.push_back("player " + p.id + ", track " + std::to_string(a.track) + ": no audio file");
+            warnings.emplace_back(a.track, "player " + p.id + ", track " + std::to_string(a.track) + ": no audio file");
          continue;
       }
       if (IsUrlText(path))
          continue;
       const std::string name = FileNameOf(path);
       if (name.empty() || name == "." || name == "..") {
-         warnings.push_back(Describe(a, p.id) + " was not copied: its name would lead outside the site");
+         warnings.emplace_back(a.track, Describe(a, p.id) + " was not copied: its name would lead outside the site");
          continue;
       }
       a.target = root + Join(SubFolderOf(s.folderMap, path), name);
       copies.push_back(std::move(a));
    }
-   // The copying ran in track order, audio and cover in turn, so the last copy to a target won.
-   std::vector<AssetCopy> order;
-   for (int t = 1; t <= tracks; ++t)
-      for (const AssetCopy& a : copies)
-         if (a.track == t)
-            order.push_back(a);
+   // The copying ran in track order, audio and cover in turn, so of the copies to one target
+   // the last whose source could be read is the one there now.
+   std::vector<AssetCopy> order = std::move(copies);
+   std::stable_sort(order.begin(), order.end(), [](const AssetCopy& x, const AssetCopy& y) { return x.track < y.track; });
+   std::vector<struct stat> sources(order.size());
+   std::vector<bool> readable(order.size());
    std::map<std::string, std::size_t> last;
-   for (std::size_t i = 0; i < order.size(); ++i)
-      last[order[i].target] = i;
+   for (std::size_t i = 0; i < order.size(); ++i) {
+      readable[i] = ::stat(LocalPath(order[i].source).c_str(), &sources[i]) == 0 && S_ISREG(sources[i].st_mode);
+      if (readable[i])
+         last[order[i].target] = i;
+   }
 
    for (std::size_t i = 0; i < order.size(); ++i) {
       const AssetCopy& a = order[i];
-      struct stat source {}, target {};
-      if (::stat(LocalPath(a.source).c_str(), &source) != 0 || !S_ISREG(source.st_mode)) {
-         warnings.push_back(Describe(a, p.id) + " was not found");
+      if (!readable[i]) {
+         warnings.emplace_back(a.track, Describe(a, p.id) + " was not found");
          continue;
       }
-      const AssetCopy& winner = order[last[a.target]];
-      if (&winner != &a) {
-         struct stat other {};
-         if (::stat(LocalPath(winner.source).c_str(), &other) != 0 || !SameFile(source, other))
-            warnings.push_back(Describe(a, p.id) + " was replaced by track " + std::to_string(winner.track) +
-                               "'s file of the same name at " + a.target);
+      const std::size_t winner = last[a.target];
+      if (winner != i) {
+         if (!SameFile(sources[i], sources[winner]))
+            warnings.emplace_back(a.track, Describe(a, p.id) + " was replaced by track " +
+                                              std::to_string(order[winner].track) + "'s file of the same name at " +
+                                              a.target);
          continue;
       }
-      if (::stat(a.target.c_str(), &target) != 0 || (!SameFile(source, target) && target.st_size != source.st_size))
-         warnings.push_back(Describe(a, p.id) + " could not be copied to " + a.target);
+      struct stat target {};
+      if (::stat(a.target.c_str(), &target) != 0 ||
+          (!SameFile(sources[i], target) && target.st_size != sources[i].st_size))
+         warnings.emplace_back(a.track, Describe(a, p.id) + " could not be copied to " + a.target);
    }
+   std::stable_sort(warnings.begin(), warnings.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+   for (auto& w : warnings)
+      out.push_back(std::move(w.second));
 }
 
 } // namespace

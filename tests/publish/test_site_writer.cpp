@@ -104,14 +104,23 @@ TEST_F(SiteWriterTest, WarnsOfReplacedAndMissingFiles)
    o.m_Tracks.Add(Source("one/Song.mp3", "first") + L"|A|X|");
    o.m_Tracks.Add(Source("two/Song.mp3", "second") + L"|B|X|" + CString::FromUtf8(temp / "nowhere/cover.png"));
    o.m_Tracks.Add(L"|No audio|X|");
+   // A missing file of the same name does not replace the copy that is there.
+   o.m_Tracks.Add(Source("three/Kept.mp3", "kept") + L"|C|X|");
+   o.m_Tracks.Add(CString::FromUtf8(temp / "nowhere/Kept.mp3") + L"|D|X|");
    const PublishResult r = Publish({DefaultPublishSettings(), {{"index.html", "T", {}, {{"p", {}, &o}}}}});
-   ASSERT_EQ(r.warnings.size(), 3u);
-   EXPECT_NE(r.warnings[0].find("track 3: no audio file"), std::string::npos) << r.warnings[0];
-   EXPECT_NE(r.warnings[1].find("track 1: audio file"), std::string::npos) << r.warnings[1];
-   EXPECT_NE(r.warnings[1].find("was replaced by track 2's file"), std::string::npos) << r.warnings[1];
-   EXPECT_NE(r.warnings[2].find("track 2: cover file"), std::string::npos) << r.warnings[2];
-   EXPECT_NE(r.warnings[2].find("was not found"), std::string::npos) << r.warnings[2];
+   const char* const expected[][2] = {
+      {"track 1: audio file", "was replaced by track 2's file of the same name"},
+      {"track 2: cover file", "was not found"},
+      {"track 3: no audio file", ""},
+      {"track 5: audio file", "was not found"},
+   };
+   ASSERT_EQ(r.warnings.size(), 4u);
+   for (std::size_t i = 0; i < 4; ++i) {
+      EXPECT_NE(r.warnings[i].find(expected[i][0]), std::string::npos) << r.warnings[i];
+      EXPECT_NE(r.warnings[i].find(expected[i][1]), std::string::npos) << r.warnings[i];
+   }
    EXPECT_EQ(ReadFile(temp / "out/media/Song.mp3"), "second");
+   EXPECT_EQ(ReadFile(temp / "out/media/Kept.mp3"), "kept");
 }
 
 } // namespace
