@@ -133,7 +133,7 @@ test('with repeat off the end of a track plays the next, and the last wraps to t
       await page.click(R + ' .plura-track:nth-child(' + from[0] + ')');
       await playingIn(page, R);
       await page.click(R + ' .plura-play-pause');
-      await page.waitForFunction(() => document.querySelector('.plura-audio audio').paused);
+      await page.waitForFunction(() => !document.querySelector('.plura-play-pause').classList.contains('active'));
       await playToEnd(page, R);
       await page.waitForFunction((c) => document.querySelector('.plura-track-count').textContent === c, to);
       await playingIn(page, R);

@@ -120,7 +120,7 @@ test('the times and the seek bar advance while playing and stand still when paus
       assert.ok(moving.seek > 10 && moving.seek < 40, 'seek bar at ' + moving.seek);
       assert.equal(moving.timers, 1);
       await p.click('.plura-play-pause');
-      await p.waitForFunction(() => document.querySelector('.plura-audio audio').paused);
+      await p.waitForFunction(() => !document.querySelector('.plura-play-pause').classList.contains('active'));
       const paused = await look(p);
       await p.waitForTimeout(1200);
       const later = await look(p);

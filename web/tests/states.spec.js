@@ -243,7 +243,8 @@ test('two players on one page do not interfere', async () => {
    assert.deepEqual([a.count, a.playing, a.title, b.count, b.playing, b.title], ['2 / 3', true, 'A2', '2 / 2', true, 'B5']);
    assert.equal(a.timers, 2, 'one update timer for each playing player');
    await page.click('#b .plura-play-pause');
-   await page.waitForFunction(() => document.querySelector('#b .plura-audio audio').paused);
+   // The button follows the element's "pause" event, which comes after the element is paused.
+   await page.waitForFunction(() => !document.querySelector('#b .plura-play-pause').classList.contains('active'));
    a = await look(page, '#a');
    assert.deepEqual([a.playing, a.paused, a.timers], [true, false, 1]);
    await pauseIn('#a');
