@@ -1,3 +1,4 @@
+// Bitmaps decoded from module resources, and the CGdiObject ownership calls.
 #include "Bitmap.h"
 
 #include "GdiObjects_p.h"

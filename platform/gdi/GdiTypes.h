@@ -55,6 +55,6 @@ template <class Handle> BOOL DeleteObject(Handle object)
 // Fills a BITMAP (for a bitmap) or LOGFONTW (for a font); returns the bytes written or 0.
 int GetObjectW(HGDIOBJ object, int size, void* out);
 
-// How many GDI objects (pens, brushes, fonts, bitmaps, image lists) exist right now. Tests use
-// it to prove that drawing releases everything it creates.
+// How many GDI objects (pens, brushes, fonts, bitmaps, image lists) exist right now, stock
+// objects left out. Tests use it to prove that drawing releases everything it creates.
 int GdiLiveObjectCount();

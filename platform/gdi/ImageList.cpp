@@ -1,3 +1,4 @@
+// Image lists: masked copies of bitmaps, kept as ARGB images; drawing them is in DeviceContext.cpp.
 #include "ImageList.h"
 
 #include "GdiObjects_p.h"

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 
@@ -443,6 +444,17 @@ TEST_F(PreviewTest, PixelsOfTheDefaultPlayer)
          EXPECT_NE(c, RGB(192, 192, 192));
       }
    EXPECT_TRUE(logoInk);
+
+   // The buttons show Font Awesome's glyphs: white on the play button, dark on the others.
+   auto count = [&](const RECT& box, COLORREF colour) {
+      int n = 0;
+      for (int y = box.top; y < box.bottom; ++y)
+         for (int x = box.left; x < box.right; ++x)
+            n += canvas.dc.GetPixel(x, y) == colour;
+      return n;
+   };
+   EXPECT_GT(count({173, 264, 193, 284}, Hex(0xFFFFFF)), 60);
+   EXPECT_GT(count({81, 264, 101, 284}, Hex(0x3F3D34)), 30);
 }
 
 TEST_F(PreviewTest, ReplayRestoresTheContextAndReleasesEverything)
@@ -511,6 +523,17 @@ TEST_F(PreviewTest, RecordedCallsPairEverySelectionWithItsRestore)
          }
       }
    EXPECT_GE(textCalls, 14);
+   // The glyphs and the icon font come from the icon catalogue.
+   const auto play = std::find_if(calls.begin(), calls.end(), [](const GdiRecord& c) {
+      return c.call == "DrawText" && c.rect == RECT{163, 254, 203, 294};
+   });
+   ASSERT_NE(play, calls.end());
+   EXPECT_EQ(play->text, player->GetIconFontGlyph(L"Font Awesome", L"play").GetString());
+   EXPECT_EQ(play->text, L"\xF04B");
+   EXPECT_EQ(std::wstring(play->font.lfFaceName), player->GetFamilyName(L"Font Awesome").GetString());
+   EXPECT_EQ(play->font.lfHeight, -18);
+   EXPECT_EQ(play->textColor, player->m_BackgroundColor);
+   EXPECT_EQ(play->a, 0x825);
    // The logo goes through a memory context of its own size.
    bool stretched = false;
    for (const GdiRecord& c : calls)
