@@ -1,7 +1,7 @@
-// Runs the browser suite: makes the test clips once, runs every *.spec.js under node's own
+// Runs the browser suite: makes the test clips once, runs every *.test.js under node's own
 // test runner (one process per file, so one browser per file), and closes with the line
 // "N passed, N failed". Exits non-zero when anything failed.
-// Usage: node web/tests/run.js [--pagelathe PATH] [--screenshots DIR] [spec files...]
+// Usage: node web/tests/run.js [--pagelathe PATH] [--screenshots DIR] [test files...]
 'use strict';
 
 const fs = require('fs');
@@ -25,7 +25,7 @@ function main() {
    }
    if (files.length === 0) {
       for (const name of fs.readdirSync(__dirname).sort()) {
-         if (name.endsWith('.spec.js')) {
+         if (name.endsWith('.test.js')) {
             files.push(path.join(__dirname, name));
          }
       }

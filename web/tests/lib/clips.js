@@ -37,7 +37,7 @@ function makeClips(dir) {
    return dir;
 }
 
-// The runner makes the clips once and passes the folder on; a spec file run on its own
+// The runner makes the clips once and passes the folder on; a test file run on its own
 // makes its own.
 let made = null;
 function clipsFolder() {

@@ -1,4 +1,4 @@
-// What every browser spec shares: Debian's Chromium driven by playwright-core (never a
+// What every browser test file shares: Debian's Chromium driven by playwright-core (never a
 // downloaded browser), a local web server for the site under test and the test clips, the
 // answers for the default tracks' web address (served from local files, so nothing leaves
 // the machine), a watch on the page's intervals and errors, and the pagelathe host.
