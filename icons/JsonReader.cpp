@@ -8,39 +8,28 @@
 
 // ---- Node and document --------------------------------------------------------------------
 
-CJsonNode::~CJsonNode() { RemoveChildren(); }
-
-void CJsonNode::RemoveChildren()
-{
-   // A deep tree would overflow the stack if each node deleted its children itself, so the
-   // descendants are first detached into one flat list and deleted childless.
-   std::vector<CJsonNode*> pending;
-   pending.swap(m_Children);
-   m_ChildCursor = 0;
-   while (!pending.empty()) {
-      CJsonNode* node = pending.back();
-      pending.pop_back();
-      pending.insert(pending.end(), node->m_Children.begin(), node->m_Children.end());
-      node->m_Children.clear();
-      delete node;
-   }
-}
-
-CJsonNode* CJsonNode::AddChild(const wchar_t* name)
-{
-   auto* child = new CJsonNode;
-   child->m_Name = name;
-   m_Children.push_back(child);
-   return child;
-}
-
 CString CJsonNode::GetDecodedValue() const { return DecodeEntities(m_Value); }
 
 void CJsonDocument::Reset()
 {
-   m_Root.RemoveChildren();
+   m_Root.m_Children.clear();
+   m_Root.m_ChildCursor = 0;
+   m_Blocks.clear();
+   m_UsedInLastBlock = kBlockSize;
    m_Root.m_Name.Empty();
    m_Root.m_Value.Empty();
+}
+
+CJsonNode* CJsonDocument::AddChild(CJsonNode& parent, const wchar_t* name)
+{
+   if (m_UsedInLastBlock == kBlockSize) {
+      m_Blocks.push_back(std::make_unique<CJsonNode[]>(kBlockSize));
+      m_UsedInLastBlock = 0;
+   }
+   CJsonNode* child = &m_Blocks.back()[m_UsedInLastBlock++];
+   child->m_Name = name;
+   parent.m_Children.push_back(child);
+   return child;
 }
 
 CJsonNode* CJsonDocument::GetFirstChild(CJsonNode& node)
@@ -89,7 +78,7 @@ int CJsonDocument::Parse(const wchar_t* text)
    if (result != JsonSuccess)
       return result;
    m_Root.m_Name = L"JSON";
-   BuildJsonTree(text, tokens, m_Root);
+   BuildJsonTree(text, tokens, *this);
    return JsonSuccess;
 }
 
@@ -108,7 +97,7 @@ bool IsOpen(const JsonToken& token) { return token.Start != -1 && token.End == -
 // becomes wrong.
 class OpenTokenFinder {
 public:
-   explicit OpenTokenFinder(std::vector<JsonToken>& tokens) : m_tokens(tokens) {}
+   OpenTokenFinder(std::vector<JsonToken>& tokens, std::size_t expected) : m_tokens(tokens) { m_skip.reserve(expected); }
 
    void Added() { m_skip.push_back(static_cast<std::int32_t>(m_skip.size())); }
 
@@ -141,7 +130,11 @@ int TokenizeJson(const wchar_t* text, std::size_t length, std::vector<JsonToken>
    if (length > 0x7FFFFFF0u)
       return JsonInvalid;
    const auto L = static_cast<std::int32_t>(length);
-   OpenTokenFinder finder(tokens);
+   // Icon maps run to about one token per eight characters; reserving that much spares the
+   // arrays their regrowth (and the allocator the large frees) on the common path.
+   const std::size_t expected = length / 8 + 16;
+   tokens.reserve(expected);
+   OpenTokenFinder finder(tokens, expected);
    std::int32_t super = -1;
    std::int32_t open = 0;
    bool comment = false;
@@ -285,7 +278,10 @@ struct BuildFrame {
 
 class TreeBuilder {
 public:
-   TreeBuilder(const wchar_t* text, const std::vector<JsonToken>& tokens) : m_text(text), m_tokens(tokens) {}
+   TreeBuilder(const wchar_t* text, const std::vector<JsonToken>& tokens, CJsonDocument& document)
+      : m_text(text), m_tokens(tokens), m_document(document)
+   {
+   }
 
    // Builds token index into target and returns the tokens consumed.
    std::int64_t Build(std::int32_t index, std::int64_t budget, CJsonNode* target)
@@ -348,13 +344,13 @@ private:
          --f.left;
          if (m_tokens[static_cast<std::size_t>(f.index)].Type == JsonTokenArray) {
             f.awaiting = BuildFrame::Value;
-            target = f.target ? f.target->AddChild(f.elementName) : nullptr;
+            target = f.target ? m_document.AddChild(*f.target, f.elementName) : nullptr;
          } else if (at + 1 < Count() && m_tokens[static_cast<std::size_t>(at + 1)].Type == JsonTokenArray) {
             // The key's array value puts its elements straight under this object's node.
             f.awaiting = BuildFrame::KeyBeforeArray;
          } else {
             f.awaiting = BuildFrame::Key;
-            f.child = f.target ? f.target->AddChild(L"") : nullptr;
+            f.child = f.target ? m_document.AddChild(*f.target, L"") : nullptr;
             target = f.child;
          }
       } else {
@@ -395,6 +391,8 @@ private:
             if (token.Parent >= 0 && m_tokens[static_cast<std::size_t>(token.Parent)].Type == JsonTokenString)
                frame.elementName = Text(m_tokens[static_cast<std::size_t>(token.Parent)]);
          }
+         if (target)
+            target->m_Children.reserve(target->m_Children.size() + static_cast<std::size_t>(token.Size));
          m_frames.push_back(std::move(frame));
          return true;
       }
@@ -407,15 +405,16 @@ private:
 
    const wchar_t* m_text;
    const std::vector<JsonToken>& m_tokens;
+   CJsonDocument& m_document;
    std::vector<BuildFrame> m_frames;
 };
 
 } // namespace
 
-int BuildJsonTree(const wchar_t* text, const std::vector<JsonToken>& tokens, CJsonNode& root)
+int BuildJsonTree(const wchar_t* text, const std::vector<JsonToken>& tokens, CJsonDocument& document)
 {
-   TreeBuilder builder(text, tokens);
-   const std::int64_t used = builder.Build(0, static_cast<std::int64_t>(tokens.size()), &root);
+   TreeBuilder builder(text, tokens, document);
+   const std::int64_t used = builder.Build(0, static_cast<std::int64_t>(tokens.size()), &document.m_Root);
    return used > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(used);
 }
 

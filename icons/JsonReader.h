@@ -9,6 +9,7 @@
 #include "platform/afx/CString.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 enum JsonTokenType : std::int32_t {
@@ -34,25 +35,23 @@ enum : int {
    JsonIncomplete = -3,   // an object or array still open at the end of the text
 };
 
+// One node of a document's tree. The nodes of a tree belong to their document, which keeps
+// them in blocks and deletes them all at once: a tree of any depth is destroyed without
+// recursion, and a large map costs a few allocations per thousand nodes instead of one each.
 class CJsonNode {
 public:
    CJsonNode() = default;
-   // Deletes the whole subtree, without recursion.
-   virtual ~CJsonNode();
+   virtual ~CJsonNode() = default;
    CJsonNode(const CJsonNode&) = delete;
    CJsonNode& operator=(const CJsonNode&) = delete;
 
    CString GetDecodedValue() const;
-   // Appends a new child and returns it; the node owns it.
-   CJsonNode* AddChild(const wchar_t* name);
-   // Deletes every child.
-   void RemoveChildren();
    int GetChildCount() const { return static_cast<int>(m_Children.size()); }
    CJsonNode* GetChild(int index) const { return m_Children.at(static_cast<std::size_t>(index)); }
 
    CString m_Name;
    CString m_Value;
-   std::vector<CJsonNode*> m_Children;   // owned, in creation order
+   std::vector<CJsonNode*> m_Children;   // in creation order; the document owns them
    std::size_t m_ChildCursor = 0;        // next child for GetNextChild
 };
 
@@ -72,15 +71,23 @@ public:
 
    CJsonNode* GetFirstChild(CJsonNode& node);
    CJsonNode* GetNextChild(CJsonNode& node);
+   // Appends a new node of this document to parent's children.
+   CJsonNode* AddChild(CJsonNode& parent, const wchar_t* name);
 
    CJsonNode m_Root;
+
+private:
+   static constexpr std::size_t kBlockSize = 512;
+   std::vector<std::unique_ptr<CJsonNode[]>> m_Blocks;   // every node but the root
+   std::size_t m_UsedInLastBlock = kBlockSize;
 };
 
 // Tokenizes text (up to its first NUL) into tokens; the result code of Parse. Exposed for the
 // tests and benchmarks.
 int TokenizeJson(const wchar_t* text, std::size_t length, std::vector<JsonToken>& tokens);
-// Builds the tree of the tokens from token 0 into root; returns the tokens consumed.
-int BuildJsonTree(const wchar_t* text, const std::vector<JsonToken>& tokens, CJsonNode& root);
+// Builds the tree of the tokens from token 0 into the document's root; returns the tokens
+// consumed.
+int BuildJsonTree(const wchar_t* text, const std::vector<JsonToken>& tokens, CJsonDocument& document);
 
 // &amp; &lt; &gt; &quot; &apos; &nbsp; (any case) and decimal &#N; references.
 CString DecodeEntities(const wchar_t* text);
