@@ -3,17 +3,33 @@
 
 #include "platform/wnd/Fonts.h"
 
+#include <algorithm>
+#include <cwctype>
+#include <memory>
+#include <vector>
+
 namespace {
-int AddFont(const LOGFONTW* font, const TEXTMETRICW*, DWORD fontType, LPARAM data)
+
+using Fonts = std::vector<std::unique_ptr<LOGFONTW>>;
+
+int CollectFont(const LOGFONTW* font, const TEXTMETRICW*, DWORD fontType, LPARAM data)
 {
-   auto* combo = reinterpret_cast<CFontNameCombo*>(data);
-   if (font && CFontNameCombo::IsListed(fontType, font->lfCharSet)) {
-      const int index = combo->AddString(font->lfFaceName);
-      if (index >= 0)
-         combo->SetItemData(index, reinterpret_cast<std::uintptr_t>(new LOGFONTW(*font)));
-   }
+   if (font && CFontNameCombo::IsListed(fontType, font->lfCharSet))
+      reinterpret_cast<Fonts*>(data)->push_back(std::make_unique<LOGFONTW>(*font));
    return 1;   // always to the end
 }
+
+bool LessIgnoringCase(const std::unique_ptr<LOGFONTW>& a, const std::unique_ptr<LOGFONTW>& b)
+{
+   const wchar_t *x = a->lfFaceName, *y = b->lfFaceName;
+   for (; *x && *y; ++x, ++y) {
+      const wint_t cx = std::towlower(wint_t(*x)), cy = std::towlower(wint_t(*y));
+      if (cx != cy)
+         return cx < cy;
+   }
+   return *x == 0 && *y != 0;
+}
+
 } // namespace
 
 bool CFontNameCombo::IsListed(DWORD fontType, BYTE charSet) { return fontType == TRUETYPE_FONTTYPE && charSet != SYMBOL_CHARSET; }
@@ -26,9 +42,18 @@ void CFontNameCombo::PreSubclassWindow()
 
 void CFontNameCombo::Fill()
 {
+   Fonts fonts;
    HDC dc = GetDC(m_hWnd);
-   EnumFontsW(dc, nullptr, &AddFont, reinterpret_cast<LPARAM>(this));
+   EnumFontsW(dc, nullptr, &CollectFont, reinterpret_cast<LPARAM>(&fonts));
    ReleaseDC(m_hWnd, dc);
+   // The list sorts itself; adding in its own order makes every insertion an append, so that
+   // filling stays linear in the number of fonts instead of shifting the list each time.
+   std::stable_sort(fonts.begin(), fonts.end(), LessIgnoringCase);
+   for (auto& font : fonts) {
+      const int index = AddString(font->lfFaceName);
+      if (index >= 0)
+         SetItemData(index, reinterpret_cast<std::uintptr_t>(font.release()));
+   }
 }
 
 void CFontNameCombo::FreeItemData()
