@@ -43,7 +43,7 @@ function panels(page) {
 async function shoot(page, name) {
    // Covers and fonts first, so the picture shows what a visitor sees.
    await page.waitForFunction(() => [...document.images].every((img) => img.complete));
-   await page.screenshot({ path: path.join(SHOTS, name), fullPage: true });
+   await page.screenshot({ path: path.join(SHOTS, name), fullPage: true, animations: 'disabled' });
 }
 
 test('the default page side by side at 1280 px and stacked at 600 px', async (t) => {
@@ -60,6 +60,7 @@ test('the default page side by side at 1280 px and stacked at 600 px', async (t)
       await page.waitForFunction(() => document.querySelector('.plura-play-pause').classList.contains('active'));
       const icons = await page.$$eval('.plura-play-pause svg', (svgs) => svgs.map((s) => getComputedStyle(s).display));
       assert.deepEqual(icons, ['none', 'block']);
+      await shoot(page, 'default-' + width + '-playing.png');
       await page.evaluate(() => document.querySelector('.plura-audio audio').pause());
       await page.waitForFunction(() => !document.querySelector('.plura-play-pause').classList.contains('active'));
       assert.deepEqual(await page.$$eval('.plura-play-pause svg', (svgs) => svgs.map((s) => getComputedStyle(s).display)),
