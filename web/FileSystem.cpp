@@ -57,9 +57,9 @@ bool CopyContent(int from, int to, off_t size)
       if (n < 0 && errno == EINTR)
          continue;
       if (n < 0)
-         break;   // not supported between these files: copy by hand below
+         break; // not supported between these files: copy by hand below
       if (n == 0)
-         return true;   // the source shrank while being copied
+         return true; // the source shrank while being copied
    }
    if (offset >= size)
       return true;

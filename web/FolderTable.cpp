@@ -16,7 +16,8 @@ SubFolderTable::SubFolderTable(CStringArray& folders)
          continue;
       }
       const std::size_t second = e.find(L'|', bar + 1);
-      m_entries.push_back({e.substr(0, bar), e.substr(bar + 1, second == std::wstring::npos ? second : second - bar - 1)});
+      m_entries.push_back(
+          {e.substr(0, bar), e.substr(bar + 1, second == std::wstring::npos ? second : second - bar - 1)});
    }
 }
 

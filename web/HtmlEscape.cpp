@@ -3,16 +3,27 @@
 
 void AppendEscapedHtml(std::wstring& out, std::wstring_view text)
 {
-   std::size_t plain = 0;   // start of the run not yet copied
+   std::size_t plain = 0; // start of the run not yet copied
    for (std::size_t i = 0; i < text.size(); ++i) {
       const wchar_t* entity;
       switch (text[i]) {
-      case L'&': entity = L"&amp;"; break;
-      case L'<': entity = L"&lt;"; break;
-      case L'>': entity = L"&gt;"; break;
-      case L'"': entity = L"&quot;"; break;
-      case L'\'': entity = L"&#39;"; break;
-      default: continue;
+      case L'&':
+         entity = L"&amp;";
+         break;
+      case L'<':
+         entity = L"&lt;";
+         break;
+      case L'>':
+         entity = L"&gt;";
+         break;
+      case L'"':
+         entity = L"&quot;";
+         break;
+      case L'\'':
+         entity = L"&#39;";
+         break;
+      default:
+         continue;
       }
       out.append(text.substr(plain, i - plain));
       out.append(entity);

@@ -26,8 +26,8 @@ CString CPagelatheExtension::GetHeaderHtml()
    const CString js = GetPublishSubFolder(L"x.js");
    CString head;
    head += L"<link rel=\"stylesheet\" href=\"" + InFolder(css, L"plura-music-player.css") + L"\">\r\n";
-   head += L"<script type=\"text/javascript\" src=\"" + InFolder(js, L"plura-music-player.min.js") +
-           L"\"></script>\r\n";
+   head +=
+       L"<script type=\"text/javascript\" src=\"" + InFolder(js, L"plura-music-player.min.js") + L"\"></script>\r\n";
    head += L"<script type=\"text/javascript\">\r\n"
            L"document.addEventListener('DOMContentLoaded', function(event)\r\n"
            L"{\r\n"
@@ -37,11 +37,17 @@ CString CPagelatheExtension::GetHeaderHtml()
    return head;
 }
 
-CString CPagelatheExtension::GetDocumentReadyScript() { return CString(); }
+CString CPagelatheExtension::GetDocumentReadyScript()
+{
+   return CString();
+}
 
 void CPagelatheExtension::IncludeResource(CStringArray& resources)
 {
    AddUniqueString(resources, L"jquery-1.12.4.min.js");
 }
 
-void CPagelatheExtension::IncludeFonts(CStringArray& fonts) { AddUniqueString(fonts, m_FontName); }
+void CPagelatheExtension::IncludeFonts(CStringArray& fonts)
+{
+   AddUniqueString(fonts, m_FontName);
+}

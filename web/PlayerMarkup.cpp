@@ -58,8 +58,7 @@ private:
 };
 
 struct Labels {
-   CString playlist, noTracks, unknownTitle, unknownArtist, repeat, previous, play, pause, next, shuffle, seek,
-      volume;
+   CString playlist, noTracks, unknownTitle, unknownArtist, repeat, previous, play, pause, next, shuffle, seek, volume;
 };
 
 // The start of `text` up to the next "|" (or its end), and `text` moved past it.
@@ -92,10 +91,10 @@ void AdviseLargeBuffer(std::wstring& buffer)
 
 CString CPagelatheExtension::GetHtml(const wchar_t*)
 {
-   const Labels l{EscapeHtml(m_LabelPlaylist),   EscapeHtml(m_LabelNoTracks), EscapeHtml(m_LabelUnknownTitle),
-                  EscapeHtml(m_LabelUnknownArtist), EscapeHtml(m_LabelRepeat), EscapeHtml(m_LabelPrevious),
-                  EscapeHtml(m_LabelPlay),       EscapeHtml(m_LabelPause),    EscapeHtml(m_LabelNext),
-                  EscapeHtml(m_LabelShuffle),    EscapeHtml(m_LabelSeek),     EscapeHtml(m_LabelVolume)};
+   const Labels l{EscapeHtml(m_LabelPlaylist),      EscapeHtml(m_LabelNoTracks), EscapeHtml(m_LabelUnknownTitle),
+                  EscapeHtml(m_LabelUnknownArtist), EscapeHtml(m_LabelRepeat),   EscapeHtml(m_LabelPrevious),
+                  EscapeHtml(m_LabelPlay),          EscapeHtml(m_LabelPause),    EscapeHtml(m_LabelNext),
+                  EscapeHtml(m_LabelShuffle),       EscapeHtml(m_LabelSeek),     EscapeHtml(m_LabelVolume)};
 
    std::wstring out;
    std::size_t trackChars = 0;
@@ -105,40 +104,78 @@ CString CPagelatheExtension::GetHtml(const wchar_t*)
    AdviseLargeBuffer(out);
    MarkupWriter w(out);
 
-   w.Line(0, L"<div").Attr(L"id", L"$ID$").Attr(L"class", m_Layout == 1 ? L"plura-music-player plura-compact" : L"plura-music-player")
-      .Attr(L"data-unknown-title", l.unknownTitle.str()).Attr(L"data-unknown-artist", l.unknownArtist.str()).Text(L">").End();
+   w.Line(0, L"<div")
+       .Attr(L"id", L"$ID$")
+       .Attr(L"class", m_Layout == 1 ? L"plura-music-player plura-compact" : L"plura-music-player")
+       .Attr(L"data-unknown-title", l.unknownTitle.str())
+       .Attr(L"data-unknown-artist", l.unknownArtist.str())
+       .Text(L">")
+       .End();
    w.Line(3, L"<section class=\"plura-main\">").End();
    w.Line(6, L"<div class=\"plura-cover\"></div>").End();
    w.Line(6, L"<div class=\"plura-time\"><span class=\"plura-current-time\">00:00</span><input type=\"range\" "
              L"class=\"plura-progress\" min=\"0\" max=\"100\" step=\"0.1\" value=\"0\"")
-      .Attr(L"aria-label", l.seek.str()).Text(L"><span class=\"plura-total-time\">00:00</span></div>").End();
+       .Attr(L"aria-label", l.seek.str())
+       .Text(L"><span class=\"plura-total-time\">00:00</span></div>")
+       .End();
    w.Line(6, L"<div class=\"plura-controls\">").End();
-   w.Line(9, L"<button type=\"button\" class=\"plura-button plura-repeat\"").Attr(L"aria-label", l.repeat.str())
-      .Attr(L"title", l.repeat.str()).Attr(L"aria-pressed", L"false").Text(L">")
-      .Text(GetIconSVGElement(L"repeat", L"").str()).Text(L"</button>").End();
-   w.Line(9, L"<button type=\"button\" class=\"plura-button plura-prev\"").Attr(L"aria-label", l.previous.str())
-      .Attr(L"title", l.previous.str()).Text(L">").Text(GetIconSVGElement(m_IconPrevious, L"").str())
-      .Text(L"</button>").End();
-   w.Line(9, L"<button type=\"button\" class=\"plura-button plura-play-pause\"").Attr(L"aria-label", l.play.str())
-      .Attr(L"title", l.play.str()).Attr(L"data-label-play", l.play.str()).Attr(L"data-label-pause", l.pause.str())
-      .Text(L">").Text(GetIconSVGElement(m_IconPlay, L"plura-play-icon").str())
-      .Text(GetIconSVGElement(m_IconPause, L"plura-pause-icon").str()).Text(L"</button>").End();
-   w.Line(9, L"<button type=\"button\" class=\"plura-button plura-next\"").Attr(L"aria-label", l.next.str())
-      .Attr(L"title", l.next.str()).Text(L">").Text(GetIconSVGElement(m_IconNext, L"").str()).Text(L"</button>").End();
-   w.Line(9, L"<button type=\"button\" class=\"plura-button plura-shuffle\"").Attr(L"aria-label", l.shuffle.str())
-      .Attr(L"title", l.shuffle.str()).Attr(L"aria-pressed", L"false").Text(L">")
-      .Text(GetIconSVGElement(L"random", L"").str()).Text(L"</button>").End();
+   w.Line(9, L"<button type=\"button\" class=\"plura-button plura-repeat\"")
+       .Attr(L"aria-label", l.repeat.str())
+       .Attr(L"title", l.repeat.str())
+       .Attr(L"aria-pressed", L"false")
+       .Text(L">")
+       .Text(GetIconSVGElement(L"repeat", L"").str())
+       .Text(L"</button>")
+       .End();
+   w.Line(9, L"<button type=\"button\" class=\"plura-button plura-prev\"")
+       .Attr(L"aria-label", l.previous.str())
+       .Attr(L"title", l.previous.str())
+       .Text(L">")
+       .Text(GetIconSVGElement(m_IconPrevious, L"").str())
+       .Text(L"</button>")
+       .End();
+   w.Line(9, L"<button type=\"button\" class=\"plura-button plura-play-pause\"")
+       .Attr(L"aria-label", l.play.str())
+       .Attr(L"title", l.play.str())
+       .Attr(L"data-label-play", l.play.str())
+       .Attr(L"data-label-pause", l.pause.str())
+       .Text(L">")
+       .Text(GetIconSVGElement(m_IconPlay, L"plura-play-icon").str())
+       .Text(GetIconSVGElement(m_IconPause, L"plura-pause-icon").str())
+       .Text(L"</button>")
+       .End();
+   w.Line(9, L"<button type=\"button\" class=\"plura-button plura-next\"")
+       .Attr(L"aria-label", l.next.str())
+       .Attr(L"title", l.next.str())
+       .Text(L">")
+       .Text(GetIconSVGElement(m_IconNext, L"").str())
+       .Text(L"</button>")
+       .End();
+   w.Line(9, L"<button type=\"button\" class=\"plura-button plura-shuffle\"")
+       .Attr(L"aria-label", l.shuffle.str())
+       .Attr(L"title", l.shuffle.str())
+       .Attr(L"aria-pressed", L"false")
+       .Text(L">")
+       .Text(GetIconSVGElement(L"random", L"").str())
+       .Text(L"</button>")
+       .End();
    w.Line(6, L"</div>").End();
-   w.Line(6, L"<div class=\"plura-volume-row\">").Text(GetIconSVGElement(L"volume-up", L"").str())
-      .Text(L"<input type=\"range\" class=\"plura-volume\" min=\"0\" max=\"1\" step=\"0.1\" value=\"0.7\"")
-      .Attr(L"aria-label", l.volume.str()).Text(L"></div>").End();
+   w.Line(6, L"<div class=\"plura-volume-row\">")
+       .Text(GetIconSVGElement(L"volume-up", L"").str())
+       .Text(L"<input type=\"range\" class=\"plura-volume\" min=\"0\" max=\"1\" step=\"0.1\" value=\"0.7\"")
+       .Attr(L"aria-label", l.volume.str())
+       .Text(L"></div>")
+       .End();
    w.Line(6, L"<div class=\"plura-now-playing\"><h3 class=\"plura-title\"></h3><div class=\"plura-artist\"></div>"
-             L"<div class=\"plura-album\"></div></div>").End();
+             L"<div class=\"plura-album\"></div></div>")
+       .End();
    w.Line(6, L"<div class=\"plura-audio\"></div>").End();
    w.Line(3, L"</section>").End();
    w.Line(3, L"<aside class=\"plura-playlist\">").End();
-   w.Line(6, L"<div class=\"plura-playlist-header\"><div class=\"plura-playlist-title\">").Text(l.playlist.str())
-      .Text(L"</div><div class=\"plura-track-count\"></div></div>").End();
+   w.Line(6, L"<div class=\"plura-playlist-header\"><div class=\"plura-playlist-title\">")
+       .Text(l.playlist.str())
+       .Text(L"</div><div class=\"plura-track-count\"></div></div>")
+       .End();
    w.Line(6, L"<div class=\"plura-playlist-items\">").End();
    if (m_Tracks.IsEmpty())
       w.Line(9, L"<div class=\"plura-empty\">").Text(l.noTracks.str()).Text(L"</div>").End();
@@ -169,15 +206,23 @@ CString CPagelatheExtension::GetHtml(const wchar_t*)
       const CString audioUrl = fileUrl(audio);
       const CString coverUrl = cover.empty() ? CString() : fileUrl(cover);
 
-      w.Line(9, L"<button type=\"button\" class=\"plura-track\"").Attr(L"data-id", IntToString(i + 1).str())
-         .EscapedAttr(L"data-album", album).EscapedAttr(L"data-artist", artist).EscapedAttr(L"data-title", title)
-         .EscapedAttr(L"data-cover", coverUrl.str()).EscapedAttr(L"data-url", audioUrl.str()).Text(L">").End();
+      w.Line(9, L"<button type=\"button\" class=\"plura-track\"")
+          .Attr(L"data-id", IntToString(i + 1).str())
+          .EscapedAttr(L"data-album", album)
+          .EscapedAttr(L"data-artist", artist)
+          .EscapedAttr(L"data-title", title)
+          .EscapedAttr(L"data-cover", coverUrl.str())
+          .EscapedAttr(L"data-url", audioUrl.str())
+          .Text(L">")
+          .End();
       w.Line(12, L"<span class=\"plura-track-cover\">");
       if (!coverUrl.IsEmpty())
          w.Text(L"<img").EscapedAttr(L"src", coverUrl.str()).Attr(L"alt", L"").Text(L">");
       w.Text(L"</span>").End();
-      w.Line(12, L"<span class=\"plura-track-info\"><span class=\"plura-track-title\">").Escaped(title)
-         .Text(L"</span><span class=\"plura-track-meta\">").Escaped(artist);
+      w.Line(12, L"<span class=\"plura-track-info\"><span class=\"plura-track-title\">")
+          .Escaped(title)
+          .Text(L"</span><span class=\"plura-track-meta\">")
+          .Escaped(artist);
       if (!album.empty())
          w.Text(L" - ").Escaped(album);
       w.Text(L"</span></span>").End();

@@ -46,10 +46,22 @@ bool IsPlainFileName(const CString& name)
    return !name.IsEmpty() && name != L"." && name != L"..";
 }
 
-void CPagelatheExtension::SetPublishFolders(CStringArray& folders) { m_PublishFolders.Copy(folders); }
-void CPagelatheExtension::SetRootFolder(const wchar_t* folder) { m_RootFolder = folder; }
-void CPagelatheExtension::SetSharedFolder(const wchar_t* folder) { m_SharedFolder = folder; }
-CString CPagelatheExtension::GetSharedFolder() { return m_SharedFolder; }
+void CPagelatheExtension::SetPublishFolders(CStringArray& folders)
+{
+   m_PublishFolders.Copy(folders);
+}
+void CPagelatheExtension::SetRootFolder(const wchar_t* folder)
+{
+   m_RootFolder = folder;
+}
+void CPagelatheExtension::SetSharedFolder(const wchar_t* folder)
+{
+   m_SharedFolder = folder;
+}
+CString CPagelatheExtension::GetSharedFolder()
+{
+   return m_SharedFolder;
+}
 
 CString CPagelatheExtension::GetPublishRoot(const wchar_t* folder)
 {
@@ -86,7 +98,10 @@ CString CPagelatheExtension::PrepareImagesFolder(const wchar_t* root, const wcha
    return subFolder + L'/';
 }
 
-int CPagelatheExtension::GetAssetCount() { return 2 * m_Tracks.GetSize(); }
+int CPagelatheExtension::GetAssetCount()
+{
+   return 2 * m_Tracks.GetSize();
+}
 
 // An index outside 0 to GetAssetCount() - 1 reads as an empty text and rewrites nothing.
 CString CPagelatheExtension::GetAssetFileName(int index)

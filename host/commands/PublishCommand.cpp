@@ -2,8 +2,8 @@
 // default site (one page, one player at its defaults playing the demo media).
 #include "host/Command.h"
 #include "host/ModuleLoader.h"
-#include "host/publish/HostFiles.h"
 #include "host/project/ProjectFile.h"
+#include "host/publish/HostFiles.h"
 #include "host/publish/SiteWriter.h"
 
 #include <cstdio>
@@ -45,7 +45,8 @@ void ResolveAssets(CPagelatheExtension& player, const std::filesystem::path& pro
       const std::string path = player.GetAssetFileName(i).ToUtf8();
       CString lower = CString::FromUtf8(path);
       lower.MakeLower();
-      if (path.empty() || path[0] == '/' || IsWindowsForm(path) || lower.Find(L"http:") >= 0 || lower.Find(L"https:") >= 0)
+      if (path.empty() || path[0] == '/' || IsWindowsForm(path) || lower.Find(L"http:") >= 0 ||
+          lower.Find(L"https:") >= 0)
          continue;
       player.SetAssetFileName(i, CString::FromUtf8((projectFolder / path).lexically_normal().string()));
    }
@@ -88,7 +89,8 @@ void ShowProgress(const std::string& text, int step, int steps)
 
 int RunPublish(CommandContext& context)
 {
-   const std::string output = TakeOption(context.args, "-o").value_or(TakeOption(context.args, "--output").value_or("site"));
+   const std::string output =
+       TakeOption(context.args, "-o").value_or(TakeOption(context.args, "--output").value_or("site"));
    if (context.args.size() > 1)
       throw UsageError("unexpected argument \"" + context.args[1] + "\"");
    if (!context.args.empty() && context.args[0].rfind("-", 0) == 0)
@@ -138,23 +140,23 @@ int RunPublish(CommandContext& context)
 }
 
 const CommandRegistrar kPublish{{
-   "publish",
-   "publish a site: pages, players' files, runtime and jQuery",
-   "usage: pagelathe publish [PROJECT] [-o DIR]\n\n"
-   "Publishes every page of PROJECT into DIR (default \"site\"), as the Pagelathe host does:\n"
-   "one HTML5 page per page with each player's markup, CSS, breakpoint CSS and head script;\n"
-   "the players' local audio and cover files under the sub-folders their extensions map to;\n"
-   "the player's runtime and stylesheet; and jQuery 1.12.4. With no PROJECT it publishes the\n"
-   "default site: one page, index.html, with one player at its defaults, whose five tracks\n"
-   "play the demo media that comes with pagelathe. The page works offline from DIR.\n\n"
-   "A project's publish settings (folder map, root and shared folder, icon font folders) take\n"
-   "the host's defaults where they are empty: audio under media/, images under images/,\n"
-   "scripts under scripts/, styles under styles/, the icon fonts installed on this machine.\n"
-   "Relative local asset paths are taken from the project file's folder.\n\n"
-   "Nothing is deleted; files already in DIR are replaced only where the site names them.\n"
-   "Local assets that did not arrive are listed as warnings (the exit status stays 0). An\n"
-   "output folder that cannot be created or written is an error. Prints the pages written.\n",
-   RunPublish,
+    "publish",
+    "publish a site: pages, players' files, runtime and jQuery",
+    "usage: pagelathe publish [PROJECT] [-o DIR]\n\n"
+    "Publishes every page of PROJECT into DIR (default \"site\"), as the Pagelathe host does:\n"
+    "one HTML5 page per page with each player's markup, CSS, breakpoint CSS and head script;\n"
+    "the players' local audio and cover files under the sub-folders their extensions map to;\n"
+    "the player's runtime and stylesheet; and jQuery 1.12.4. With no PROJECT it publishes the\n"
+    "default site: one page, index.html, with one player at its defaults, whose five tracks\n"
+    "play the demo media that comes with pagelathe. The page works offline from DIR.\n\n"
+    "A project's publish settings (folder map, root and shared folder, icon font folders) take\n"
+    "the host's defaults where they are empty: audio under media/, images under images/,\n"
+    "scripts under scripts/, styles under styles/, the icon fonts installed on this machine.\n"
+    "Relative local asset paths are taken from the project file's folder.\n\n"
+    "Nothing is deleted; files already in DIR are replaced only where the site names them.\n"
+    "Local assets that did not arrive are listed as warnings (the exit status stays 0). An\n"
+    "output folder that cannot be created or written is an error. Prints the pages written.\n",
+    RunPublish,
 }};
 
 } // namespace

@@ -10,11 +10,11 @@
 class CPagelatheExtension;
 
 struct PublishSettings {
-   std::vector<std::string> folderMap;   // "ext|sub-folder", as the module receives it
-   std::string rootFolder;               // relative to the output folder; empty: the page's folder
-   std::string sharedFolder;             // URL prefix written before every local asset
-   std::string iconLibraryFolder;        // with a trailing "/"
-   std::string fontAwesomeFolder;        // with a trailing "/"
+   std::vector<std::string> folderMap; // "ext|sub-folder", as the module receives it
+   std::string rootFolder;             // relative to the output folder; empty: the page's folder
+   std::string sharedFolder;           // URL prefix written before every local asset
+   std::string iconLibraryFolder;      // with a trailing "/"
+   std::string fontAwesomeFolder;      // with a trailing "/"
 };
 
 // The settings a site starts with: media, images, scripts and styles each in a sub-folder of
@@ -28,9 +28,9 @@ struct PlacedPlayer {
 };
 
 struct SitePage {
-   std::string fileName;                  // "index.html"; a plain file name
+   std::string fileName; // "index.html"; a plain file name
    std::string title;
-   std::vector<int> breakpoints;          // viewport widths in px, each with its own media query
+   std::vector<int> breakpoints; // viewport widths in px, each with its own media query
    std::vector<PlacedPlayer> players;
 };
 

@@ -99,11 +99,20 @@ std::string EscapeText(const std::string& text)
    std::string out;
    for (char c : text) {
       switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+         out += "&amp;";
+         break;
+      case '<':
+         out += "&lt;";
+         break;
+      case '>':
+         out += "&gt;";
+         break;
+      case '"':
+         out += "&quot;";
+         break;
+      default:
+         out += c;
       }
    }
    return out;
@@ -127,10 +136,19 @@ bool IsScriptIdentifier(const std::string& id)
    return std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '$'; });
 }
 
-std::string Utf8(const CString& text) { return text.ToUtf8(); }
-CString Wide(const std::string& text) { return CString::FromUtf8(text); }
+std::string Utf8(const CString& text)
+{
+   return text.ToUtf8();
+}
+CString Wide(const std::string& text)
+{
+   return CString::FromUtf8(text);
+}
 
-std::string Reason() { return std::strerror(errno); }
+std::string Reason()
+{
+   return std::strerror(errno);
+}
 
 void WriteWholeFile(const std::string& path, const std::string& content)
 {
@@ -160,8 +178,12 @@ PlayerTexts AskPlayer(const PlacedPlayer& p, const SitePage& page)
    // The main CSS carries the default breakpoint's sizes; every other breakpoint's block then
    // overrides them inside its media query.
    o.LoadBreakpointData(-1, 0);
-   PlayerTexts t{&p, Utf8(ReplaceId(o.GetHtml(L""), id)), Utf8(ReplaceId(o.GetCSS(), id)),
-                 Utf8(ReplaceId(o.GetHeaderHtml(), id)), Utf8(ReplaceId(o.GetDocumentReadyScript(), id)), {}};
+   PlayerTexts t{&p,
+                 Utf8(ReplaceId(o.GetHtml(L""), id)),
+                 Utf8(ReplaceId(o.GetCSS(), id)),
+                 Utf8(ReplaceId(o.GetHeaderHtml(), id)),
+                 Utf8(ReplaceId(o.GetDocumentReadyScript(), id)),
+                 {}};
    for (int width : page.breakpoints)
       t.breakpointCss.emplace_back(width, Utf8(ReplaceId(o.GetBreakPointCSS(0, 0, width, 0), id)));
    return t;
@@ -225,8 +247,17 @@ std::string ComposePage(const SitePage& page, const std::vector<PlayerTexts>& pl
    line("</style>");
    for (const PlayerTexts& t : players)
       if (!t.ready.empty())
-         out.append("<script type=\"text/javascript\">").append(kEol).append("$(document).ready(function()").append(kEol)
-            .append("{").append(kEol).append(t.ready).append("});").append(kEol).append("</script>").append(kEol);
+         out.append("<script type=\"text/javascript\">")
+             .append(kEol)
+             .append("$(document).ready(function()")
+             .append(kEol)
+             .append("{")
+             .append(kEol)
+             .append(t.ready)
+             .append("});")
+             .append(kEol)
+             .append("</script>")
+             .append(kEol);
    line("</head>");
    line("<body>");
    for (const PlayerTexts& t : players) {
@@ -242,10 +273,10 @@ std::string ComposePage(const SitePage& page, const std::vector<PlayerTexts>& pl
 // ---- Checking the assets ----------------------------------------------------------------
 
 struct AssetCopy {
-   int track;           // from 1
-   const char* kind;    // "audio" or "cover"
-   std::string source;  // as stored
-   std::string target;  // where the copy should be
+   int track;          // from 1
+   const char* kind;   // "audio" or "cover"
+   std::string source; // as stored
+   std::string target; // where the copy should be
 };
 
 std::string Describe(const AssetCopy& a, const std::string& id)
@@ -253,14 +284,17 @@ std::string Describe(const AssetCopy& a, const std::string& id)
    return "player " + id + ", track " + std::to_string(a.track) + ": " + a.kind + " file \"" + a.source + "\"";
 }
 
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 // Lists what did not arrive where the markup points: missing sources, names that would leave
 // the site, failed copies, and files that another track's file of the same name replaced.
 void CheckAssets(const PlacedPlayer& p, const PublishSettings& s, const std::string& root,
                  std::vector<std::string>& out)
 {
-   std::vector<std::pair<int, std::string>> warnings;   // by track, listed in track order
+   std::vector<std::pair<int, std::string>> warnings; // by track, listed in track order
 
    CPagelatheExtension& o = *p.object;
    const int count = o.GetAssetCount();
@@ -287,7 +321,8 @@ void CheckAssets(const PlacedPlayer& p, const PublishSettings& s, const std::str
    // The copying ran in track order, audio and cover in turn, so of the copies to one target
    // the last whose source could be read is the one there now.
    std::vector<AssetCopy> order = std::move(copies);
-   std::stable_sort(order.begin(), order.end(), [](const AssetCopy& x, const AssetCopy& y) { return x.track < y.track; });
+   std::stable_sort(order.begin(), order.end(),
+                    [](const AssetCopy& x, const AssetCopy& y) { return x.track < y.track; });
    std::vector<struct stat> sources(order.size());
    std::vector<bool> readable(order.size());
    std::map<std::string, std::size_t> last;
@@ -307,8 +342,8 @@ void CheckAssets(const PlacedPlayer& p, const PublishSettings& s, const std::str
       if (winner != i) {
          if (!SameFile(sources[i], sources[winner]))
             warnings.emplace_back(a.track, Describe(a, p.id) + " was replaced by track " +
-                                              std::to_string(order[winner].track) + "'s file of the same name at " +
-                                              a.target);
+                                               std::to_string(order[winner].track) + "'s file of the same name at " +
+                                               a.target);
          continue;
       }
       struct stat target {};
@@ -343,7 +378,8 @@ void ValidateSite(const Site& site)
 {
    for (const std::string& entry : site.settings.folderMap) {
       const std::size_t bar = entry.find('|');
-      const std::string sub = bar == std::string::npos ? std::string() : entry.substr(bar + 1, entry.find('|', bar + 1) - bar - 1);
+      const std::string sub =
+          bar == std::string::npos ? std::string() : entry.substr(bar + 1, entry.find('|', bar + 1) - bar - 1);
       if (!StaysInside(sub))
          throw PublishError("folder map entry \"" + entry + "\" leads outside the site; give a relative sub-folder");
    }
@@ -426,7 +462,8 @@ PublishResult PublishSite(const Site& site, const PublishOptions& options)
       for (const CString& r : resources) {
          const std::string name = Utf8(r);
          const std::string href = Join(SubFolderOf(s.folderMap, name), name);
-         const std::string ext = Lower(name.substr(name.rfind('.') == std::string::npos ? name.size() : name.rfind('.')));
+         const std::string ext =
+             Lower(name.substr(name.rfind('.') == std::string::npos ? name.size() : name.rfind('.')));
          if (ext == ".css")
             links.push_back("<link rel=\"stylesheet\" href=\"" + EscapeText(href) + "\">");
          else
@@ -435,7 +472,8 @@ PublishResult PublishSite(const Site& site, const PublishOptions& options)
             continue;
          resourcesPublished[name] = true;
          if (name != "jquery-1.12.4.min.js" || options.jqueryFile.empty()) {
-            result.warnings.push_back("page " + page.fileName + ": resource \"" + name + "\" is not one this host supplies");
+            result.warnings.push_back("page " + page.fileName + ": resource \"" + name +
+                                      "\" is not one this host supplies");
             continue;
          }
          const std::string sub = SubFolderOf(s.folderMap, name);

@@ -18,14 +18,14 @@ public:
 
 struct PublishOptions {
    std::string outputFolder;
-   std::string jqueryFile;   // the host's copy of jQuery 1.12.4
+   std::string jqueryFile; // the host's copy of jQuery 1.12.4
    // Called before each step with a short description, the step number and the step count.
    std::function<void(const std::string&, int, int)> progress;
 };
 
 struct PublishResult {
-   std::vector<std::string> pagesWritten;   // paths of the pages
-   std::vector<std::string> warnings;       // one line each, without "warning: "
+   std::vector<std::string> pagesWritten; // paths of the pages
+   std::vector<std::string> warnings;     // one line each, without "warning: "
 };
 
 // Throws PublishError; a missing local asset is a warning, not an error.

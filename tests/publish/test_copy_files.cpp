@@ -5,13 +5,15 @@
 
 #include <gtest/gtest.h>
 
-
 namespace fs = std::filesystem;
 
 namespace {
 
 // The runtime files as the source tree holds them, which the module carries unchanged.
-std::string RuntimeFile(const std::string& name) { return ReadFile(std::string(PLURA_SOURCE_TREE) + "/web/runtime/" + name); }
+std::string RuntimeFile(const std::string& name)
+{
+   return ReadFile(std::string(PLURA_SOURCE_TREE) + "/web/runtime/" + name);
+}
 
 class CopyFilesTest : public testing::Test {
 protected:
@@ -62,7 +64,8 @@ TEST_F(CopyFilesTest, NoFolderEntriesPutsEverythingBesideThePage)
    for (const auto& e : fs::directory_iterator(temp / "site"))
       names.push_back(e.path().filename().string());
    std::sort(names.begin(), names.end());
-   EXPECT_EQ(names, (std::vector<std::string>{"Cover.png", "Song.mp3", "plura-music-player.css", "plura-music-player.min.js"}));
+   EXPECT_EQ(names, (std::vector<std::string>{"Cover.png", "Song.mp3", "plura-music-player.css",
+                                              "plura-music-player.min.js"}));
 }
 
 TEST_F(CopyFilesTest, RootFolderTakesAssetsButNotRuntimeFiles)
@@ -130,7 +133,7 @@ TEST_F(CopyFilesTest, ExistingCopiesAreReplacedAndOtherFilesKept)
    WriteFile(temp / "site/styles/plura-music-player.css", "old stylesheet that is longer than nothing");
    o.m_Tracks.Add(Source("Song.mp3", "fresh") + L"|T|A|");
    o.CopyFiles(Page(), L"");
-   o.CopyFiles(Page(), L"");   // a second publish does the same again
+   o.CopyFiles(Page(), L""); // a second publish does the same again
    EXPECT_EQ(ReadFile(temp / "site/media/Song.mp3"), "fresh");
    EXPECT_EQ(ReadFile(temp / "site/media/keep.txt"), "mine");
    EXPECT_TRUE(ReadFile(temp / "site/styles/plura-music-player.css") == RuntimeFile("plura-music-player.css"));

@@ -7,8 +7,11 @@ namespace {
 
 CString HeadWith(const CString& css, const CString& js)
 {
-   return L"<link rel=\"stylesheet\" href=\"" + css + L"\">\r\n"
-          L"<script type=\"text/javascript\" src=\"" + js + L"\"></script>\r\n"
+   return L"<link rel=\"stylesheet\" href=\"" + css +
+          L"\">\r\n"
+          L"<script type=\"text/javascript\" src=\"" +
+          js +
+          L"\"></script>\r\n"
           L"<script type=\"text/javascript\">\r\n"
           L"document.addEventListener('DOMContentLoaded', function(event)\r\n"
           L"{\r\n"
@@ -35,7 +38,7 @@ TEST(PageHead, FolderEntriesAreLowerCased)
    folders.Add(L"CSS|Styles");
    folders.Add(L"js|scripts");
    o.SetPublishFolders(folders);
-   o.SetSharedFolder(L"https://cdn.example/");   // the head never uses the shared prefix
+   o.SetSharedFolder(L"https://cdn.example/"); // the head never uses the shared prefix
    EXPECT_EQ(o.GetHeaderHtml(), HeadWith(L"styles/plura-music-player.css", L"scripts/plura-music-player.min.js"));
 }
 
@@ -53,7 +56,7 @@ TEST(PageHead, ResourcesAndFontsAddedOnce)
    fonts.Add(L"Arial");
    o.IncludeFonts(fonts);
    EXPECT_EQ(fonts.GetSize(), 1);
-   o.m_FontName = L"arial";   // the comparison is case-sensitive
+   o.m_FontName = L"arial"; // the comparison is case-sensitive
    o.IncludeFonts(fonts);
    o.IncludeFonts(fonts);
    ASSERT_EQ(fonts.GetSize(), 2);

@@ -90,7 +90,7 @@ std::string CheckNesting(const std::vector<Tag>& tags)
 std::string Unescape(std::string text)
 {
    for (const auto& [entity, ch] : std::vector<std::pair<std::string, std::string>>{
-           {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}})
+            {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}})
       for (std::size_t at; (at = text.find(entity)) != std::string::npos;)
          text.replace(at, entity.size(), ch);
    return text;
@@ -126,7 +126,7 @@ TEST(PublishCommand, DefaultSitePageIsCompleteAndSelfContained)
    EXPECT_EQ(CheckNesting(tags), "");
 
    std::vector<std::string> scripts;
-   std::set<std::string> named;   // local files the page names
+   std::set<std::string> named; // local files the page names
    bool playerInsideWrapper = false;
    for (std::size_t i = 0; i < tags.size(); ++i) {
       const Tag& t = tags[i];
@@ -142,7 +142,7 @@ TEST(PublishCommand, DefaultSitePageIsCompleteAndSelfContained)
    EXPECT_TRUE(playerInsideWrapper);
    // jQuery first, then the runtime that needs it.
    EXPECT_EQ(scripts, (std::vector<std::string>{"scripts/jquery-1.12.4.min.js", "scripts/plura-music-player.min.js"}));
-   EXPECT_EQ(named.size(), 13u);   // 5 tracks, 5 covers, stylesheet, runtime, jQuery
+   EXPECT_EQ(named.size(), 13u); // 5 tracks, 5 covers, stylesheet, runtime, jQuery
    for (const std::string& file : named) {
       EXPECT_EQ(file.find(':'), std::string::npos) << file << " is not a local relative path";
       EXPECT_TRUE(fs::is_regular_file(temp / ("site/" + file))) << file;
@@ -165,15 +165,15 @@ TEST(PublishCommand, OutputThatCannotBeWrittenIsAnError)
       std::string out;
       const char* text;
    } const cases[] = {
-      {temp / "file/site", "cannot create output folder"},
-      {temp / "file", "cannot create output folder"},
+       {temp / "file/site", "cannot create output folder"},
+       {temp / "file", "cannot create output folder"},
    };
    for (const Case& c : cases) {
       const CommandResult r = Pagelathe("publish -o '" + c.out + "'", true);
       EXPECT_EQ(r.status, 1) << c.out;
       EXPECT_NE(r.out.find(c.text), std::string::npos) << r.out;
    }
-   if (::geteuid() != 0) {   // root writes anywhere
+   if (::geteuid() != 0) { // root writes anywhere
       const CommandResult r = Pagelathe("publish -o '" + (temp / "locked") + "'", true);
       EXPECT_EQ(r.status, 1);
       EXPECT_NE(r.out.find("cannot write"), std::string::npos) << r.out;
@@ -216,9 +216,12 @@ TEST(PublishCommand, ProjectWithLocalAssetsWarnsOfWhatDidNotArrive)
    const std::string out = temp / "out";
    const CommandResult r = Pagelathe("publish " + file + " -o '" + out + "'", true);
    EXPECT_EQ(r.status, 0) << r.out;
-   EXPECT_NE(r.out.find("warning: player player1, track 3: audio file \"" + (temp / "project/missing.mp3") + "\" was not found"),
-             std::string::npos) << r.out;
-   EXPECT_NE(r.out.find("warning: player player1, track 4: audio file \"C:\\x\\..\" was not copied"), std::string::npos) << r.out;
+   EXPECT_NE(r.out.find("warning: player player1, track 3: audio file \"" + (temp / "project/missing.mp3") +
+                        "\" was not found"),
+             std::string::npos)
+       << r.out;
+   EXPECT_NE(r.out.find("warning: player player1, track 4: audio file \"C:\\x\\..\" was not copied"), std::string::npos)
+       << r.out;
    EXPECT_EQ(r.out.find("track 1"), std::string::npos) << r.out;
    EXPECT_EQ(r.out.find("track 2"), std::string::npos) << r.out;
    EXPECT_EQ(r.out.find("track 5"), std::string::npos) << r.out;

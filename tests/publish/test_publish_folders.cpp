@@ -24,20 +24,20 @@ TEST(PublishFolders, SubFolderByExtension)
       const wchar_t* path;
       const wchar_t* expected;
    } const cases[] = {
-      {{}, L"C:\\Music\\Song.mp3", L""},
-      {{L"MP3|Media"}, L"C:\\Music\\Song.mp3", L"media"},
-      {{L"mp3|media"}, L"C:\\Music\\SONG.MP3", L"media"},
-      {{L"mp3|first", L"jpg|images", L"mp3|second"}, L"Song.mp3", L"second"},
-      {{L"mp3|media"}, L"C:\\Music\\Song", L""},
-      {{L"mp3|media"}, L"C:\\Music.mp3\\Song", L""},          // the dot of a folder is not an extension
-      {{L"mp3|media"}, L"/home/me/Song.mp3", L"media"},
-      {{L"mp3|media|extra"}, L"Song.mp3", L"media"},         // only the text up to a second bar
-      {{L"mp3"}, L"Song.mp3", L""},                          // a key with no sub-folder
-      {{L"css|Styles", L"js|scripts"}, L"x.css", L"styles"},
-      {{L"|root", L"mp3|media"}, L"Song.", L"root"},            // "." alone: an empty extension
-      {{L"mp3|media"}, L"C:Song.mp3", L"media"},
-      {{L"mp3|media"}, L"C:\\", L""},
-      {{L"mp3|media"}, L"", L""},
+       {{}, L"C:\\Music\\Song.mp3", L""},
+       {{L"MP3|Media"}, L"C:\\Music\\Song.mp3", L"media"},
+       {{L"mp3|media"}, L"C:\\Music\\SONG.MP3", L"media"},
+       {{L"mp3|first", L"jpg|images", L"mp3|second"}, L"Song.mp3", L"second"},
+       {{L"mp3|media"}, L"C:\\Music\\Song", L""},
+       {{L"mp3|media"}, L"C:\\Music.mp3\\Song", L""}, // the dot of a folder is not an extension
+       {{L"mp3|media"}, L"/home/me/Song.mp3", L"media"},
+       {{L"mp3|media|extra"}, L"Song.mp3", L"media"}, // only the text up to a second bar
+       {{L"mp3"}, L"Song.mp3", L""},                  // a key with no sub-folder
+       {{L"css|Styles", L"js|scripts"}, L"x.css", L"styles"},
+       {{L"|root", L"mp3|media"}, L"Song.", L"root"}, // "." alone: an empty extension
+       {{L"mp3|media"}, L"C:Song.mp3", L"media"},
+       {{L"mp3|media"}, L"C:\\", L""},
+       {{L"mp3|media"}, L"", L""},
    };
    for (const Case& c : cases) {
       CPagelatheExtension o;
@@ -85,7 +85,7 @@ TEST(PublishFolders, PrepareImagesFolderCreatesTheSubFolder)
    SetFolders(o, {L"mp3|media/audio"});
    EXPECT_EQ(o.PrepareImagesFolder(root, L"C:\\x\\a.mp3"), L"media/audio/");
    EXPECT_TRUE(std::filesystem::is_directory(temp / "media/audio"));
-   EXPECT_EQ(o.PrepareImagesFolder(root, L"b.mp3"), L"media/audio/");   // already there: no harm
+   EXPECT_EQ(o.PrepareImagesFolder(root, L"b.mp3"), L"media/audio/"); // already there: no harm
 }
 
 TEST(PathRules, IsUrlAnywhereIgnoringCase)
@@ -116,7 +116,7 @@ TEST(PathRules, CreateFolderPathMakesEveryLevel)
    TempFolder temp;
    CreateFolderPath(CString::FromUtf8(temp / "a/b/c"));
    EXPECT_TRUE(std::filesystem::is_directory(temp / "a/b/c"));
-   CreateFolderPath(CString::FromUtf8(temp / "a/b/c"));   // existing: ignored
+   CreateFolderPath(CString::FromUtf8(temp / "a/b/c")); // existing: ignored
    EXPECT_TRUE(std::filesystem::is_directory(temp / "a/b/c"));
 }
 
@@ -154,7 +154,7 @@ TEST(AssetList, RewriteKeepsOtherFieldsAndWritesFive)
    o.m_Tracks.RemoveAll();
    o.m_Tracks.Add(L"a.mp3|A|Artist|a.png");
    o.m_Tracks.Add(L"b.mp3|B|Artist|b.png");
-   o.SetAssetFileName(3, L"/covers/b2.png");   // n + 1: the cover of track 1
+   o.SetAssetFileName(3, L"/covers/b2.png"); // n + 1: the cover of track 1
    EXPECT_EQ(o.m_Tracks[1], L"b.mp3|B|Artist|/covers/b2.png|");
    EXPECT_EQ(o.m_Tracks[0], L"a.mp3|A|Artist|a.png");
    o.SetAssetFileName(0, L"/music/a2.mp3");

@@ -40,16 +40,22 @@ TEST_F(SiteWriterTest, SettingsLeadingOutsideTheSiteAreRefused)
       std::function<void(Site&)> change;
       const char* message;
    } const cases[] = {
-      {"sub-folder up", [](Site& s) { s.settings.folderMap.push_back("mp3|../music"); }, "leads outside the site"},
-      {"absolute sub-folder", [](Site& s) { s.settings.folderMap.push_back("mp3|/tmp"); }, "leads outside the site"},
-      {"root up", [](Site& s) { s.settings.rootFolder = "a/../../b"; }, "leads outside the site"},
-      {"absolute root", [](Site& s) { s.settings.rootFolder = "/srv/assets"; }, "leads outside the site"},
-      {"page in a folder", [](Site& s) { s.pages[0].fileName = "../index.html"; }, "not a plain file name"},
-      {"id with a dash", [](Site& s) { s.pages[0].players[0].id = "my-player"; }, "not usable"},
-      {"id with a digit first", [](Site& s) { s.pages[0].players[0].id = "1player"; }, "not usable"},
-      {"two pages of one name", [](Site& s) { s.pages.push_back(s.pages[0]); s.pages[1].players.clear(); s.pages[1].fileName = "INDEX.html"; },
-       "two pages"},
-      {"two players of one id", [](Site& s) { s.pages[0].players.push_back(s.pages[0].players[0]); }, "share the identifier"},
+       {"sub-folder up", [](Site& s) { s.settings.folderMap.push_back("mp3|../music"); }, "leads outside the site"},
+       {"absolute sub-folder", [](Site& s) { s.settings.folderMap.push_back("mp3|/tmp"); }, "leads outside the site"},
+       {"root up", [](Site& s) { s.settings.rootFolder = "a/../../b"; }, "leads outside the site"},
+       {"absolute root", [](Site& s) { s.settings.rootFolder = "/srv/assets"; }, "leads outside the site"},
+       {"page in a folder", [](Site& s) { s.pages[0].fileName = "../index.html"; }, "not a plain file name"},
+       {"id with a dash", [](Site& s) { s.pages[0].players[0].id = "my-player"; }, "not usable"},
+       {"id with a digit first", [](Site& s) { s.pages[0].players[0].id = "1player"; }, "not usable"},
+       {"two pages of one name",
+        [](Site& s) {
+           s.pages.push_back(s.pages[0]);
+           s.pages[1].players.clear();
+           s.pages[1].fileName = "INDEX.html";
+        },
+        "two pages"},
+       {"two players of one id", [](Site& s) { s.pages[0].players.push_back(s.pages[0].players[0]); },
+        "share the identifier"},
    };
    EXPECT_NO_THROW(ValidateSite(good));
    for (const Case& c : cases) {
@@ -75,7 +81,8 @@ TEST_F(SiteWriterTest, RootFolderWithSharedPrefixAndTwoPlayers)
    Site site{DefaultPublishSettings(), {}};
    site.settings.rootFolder = "shared";
    site.settings.sharedFolder = "shared/";
-   site.pages.push_back({"index.html", "Two & more", {480, 960}, {{"one", {0, 0, 400, 500}, &a}, {"two", {0, 600, 400, 1100}, &b}}});
+   site.pages.push_back(
+       {"index.html", "Two & more", {480, 960}, {{"one", {0, 0, 400, 500}, &a}, {"two", {0, 600, 400, 1100}, &b}}});
    const PublishResult r = Publish(site);
    EXPECT_TRUE(r.warnings.empty()) << r.warnings[0];
 
@@ -109,10 +116,10 @@ TEST_F(SiteWriterTest, WarnsOfReplacedAndMissingFiles)
    o.m_Tracks.Add(CString::FromUtf8(temp / "nowhere/Kept.mp3") + L"|D|X|");
    const PublishResult r = Publish({DefaultPublishSettings(), {{"index.html", "T", {}, {{"p", {}, &o}}}}});
    const char* const expected[][2] = {
-      {"track 1: audio file", "was replaced by track 2's file of the same name"},
-      {"track 2: cover file", "was not found"},
-      {"track 3: no audio file", ""},
-      {"track 5: audio file", "was not found"},
+       {"track 1: audio file", "was replaced by track 2's file of the same name"},
+       {"track 2: cover file", "was not found"},
+       {"track 3: no audio file", ""},
+       {"track 5: audio file", "was not found"},
    };
    ASSERT_EQ(r.warnings.size(), 4u);
    for (std::size_t i = 0; i < 4; ++i) {
