@@ -91,7 +91,8 @@ const QFont& Font::Resolve()
                 std::tie(o.face, o.height, o.weight, o.italic, o.underline, o.strike);
       }
    };
-   static std::map<Key, QFont> cache;
+   // Never destroyed: QFonts must not outlive the application object, which ends before statics.
+   static auto& cache = *new std::map<Key, QFont>;
    const Key key{face, logFont.lfHeight, logFont.lfWeight, logFont.lfItalic, logFont.lfUnderline, logFont.lfStrikeOut};
    if (auto it = cache.find(key); it != cache.end()) {
       qfont = it->second;
