@@ -426,6 +426,18 @@ PublishResult PublishSite(const Site& site, const PublishOptions& options)
          throw PublishError("cannot create root folder " + root + ": " + error.message());
    }
 
+   PublishResult result;
+   // The markup names local assets as the shared folder followed by sub-folder and name, the
+   // copies land under the root folder (or beside the page): a relative shared folder that does
+   // not lead from the pages to that folder gives links that do not resolve.
+   if (!IsUrlText(s.sharedFolder) && (s.sharedFolder.empty() || s.sharedFolder[0] != '/')) {
+      const fs::path linked = (fs::path(out) / s.sharedFolder).lexically_normal();
+      const fs::path copied = fs::path(root.empty() ? out : root).lexically_normal();
+      if (WithSlash(linked.string()) != WithSlash(copied.string()))
+         result.warnings.push_back("the shared folder \"" + s.sharedFolder + "\" does not lead from the pages to " +
+                                   copied.string() + ", where the assets are copied; their links will not resolve");
+   }
+
    CStringArray folderMap;
    for (const std::string& entry : s.folderMap)
       folderMap.Add(Wide(entry));
@@ -439,7 +451,6 @@ PublishResult PublishSite(const Site& site, const PublishOptions& options)
          options.progress(text, ++step, steps);
    };
 
-   PublishResult result;
    std::map<std::string, bool> resourcesPublished;
    for (const SitePage& page : site.pages) {
       progress("writing " + page.fileName);

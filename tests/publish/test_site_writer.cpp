@@ -130,4 +130,27 @@ TEST_F(SiteWriterTest, WarnsOfReplacedAndMissingFiles)
    EXPECT_EQ(ReadFile(temp / "out/media/Kept.mp3"), "kept");
 }
 
+TEST_F(SiteWriterTest, SharedFolderThatMissesTheRootIsAWarning)
+{
+   struct Case {
+      const char* root;
+      const char* shared;
+      bool warned;
+   } const cases[] = {
+       {"", "", false},       {"assets", "assets/", false},        {"assets", "./assets", false}, {"assets", "", true},
+       {"", "assets/", true}, {"", "https://cdn.example/", false}, {"", "/site-root/", false},
+   };
+   for (const Case& c : cases) {
+      CPagelatheExtension o;
+      o.m_Tracks.RemoveAll();
+      Site site{DefaultPublishSettings(), {{"index.html", "T", {}, {{"p", {}, &o}}}}};
+      site.settings.rootFolder = c.root;
+      site.settings.sharedFolder = c.shared;
+      const PublishResult r = Publish(site);
+      EXPECT_EQ(!r.warnings.empty(), c.warned) << c.root << " / " << c.shared;
+      if (!r.warnings.empty())
+         EXPECT_NE(r.warnings[0].find("will not resolve"), std::string::npos) << r.warnings[0];
+   }
+}
+
 } // namespace
