@@ -1,8 +1,11 @@
 // The design-time preview: the worked examples and edge cases on the operation list, the
 // replay through a recording context, pixels of a real rendering, and resource discipline.
+#include "platform/gdi/PainterDC_p.h"
 #include "platform/gdi/RecordingDC.h"
 #include "preview/PreviewRenderer.h"
 
+#include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -455,6 +458,30 @@ TEST_F(PreviewTest, PixelsOfTheDefaultPlayer)
    };
    EXPECT_GT(count({173, 264, 193, 284}, Hex(0xFFFFFF)), 60);
    EXPECT_GT(count({81, 264, 101, 284}, Hex(0x3F3D34)), 30);
+}
+
+TEST_F(PreviewTest, PainterContextDrawsTheSamePixelsAsAMemoryContext)
+{
+   // The window layer's path: Draw onto a widget's QPainter (here one on an image, translated as
+   // a child widget's would be), logo copy included.
+   Canvas canvas(420, 720);
+   const RECT r{0, 0, 420, 720};
+   player->Draw(canvas.dc, &r);
+   QImage image(440, 740, QImage::Format_RGB32);
+   image.fill(Qt::white);
+   {
+      QPainter painter(&image);
+      painter.translate(10, 10);
+      CPainterDC dc(&painter);
+      player->Draw(dc, &r);
+   }
+   int differing = 0;
+   for (int y = 0; y < 720; ++y)
+      for (int x = 0; x < 420; ++x) {
+         const QRgb p = image.pixel(x + 10, y + 10);
+         differing += canvas.dc.GetPixel(x, y) != RGB(qRed(p), qGreen(p), qBlue(p));
+      }
+   EXPECT_EQ(differing, 0);
 }
 
 TEST_F(PreviewTest, ReplayRestoresTheContextAndReleasesEverything)
