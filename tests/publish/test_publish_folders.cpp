@@ -51,6 +51,37 @@ TEST(PublishFolders, SubFolderByExtension)
    }
 }
 
+// Random paths and folder lists from a small alphabet that is rich in separators, dots, bars,
+// drive colons and capitals: the prepared table and IsUrl agree with the plain rules.
+TEST(PublishFolders, PreparedTableAndUrlTestAgreeWithThePlainRules)
+{
+   const wchar_t alphabet[] = L"aAmMpP3.|:\\/hHtTsS";
+   unsigned seed = 12345;
+   auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+   auto text = [&](unsigned maxLength) {
+      CString t;
+      for (unsigned n = next() % maxLength; n > 0; --n)
+         t += alphabet[next() % (sizeof alphabet / sizeof alphabet[0] - 1)];
+      return t;
+   };
+   for (int round = 0; round < 10000; ++round) {
+      CPagelatheExtension o;
+      CStringArray map, copy;
+      for (unsigned n = next() % 4; n > 0; --n) {
+         const CString entry = text(8);
+         map.Add(entry);
+         copy.Add(entry);
+      }
+      o.SetPublishFolders(map);
+      const CString path = text(12);
+      ASSERT_EQ(CString(std::wstring(SubFolderTable(copy).Find(path.str()))), o.GetPublishSubFolder(path))
+          << path.ToUtf8();
+      CString lower(path);
+      lower.MakeLower();
+      ASSERT_EQ(IsUrl(path), lower.Find(L"http:") >= 0 || lower.Find(L"https:") >= 0) << path.ToUtf8();
+   }
+}
+
 TEST(PublishFolders, LookupLowerCasesTheStoredListAndSetReplacesIt)
 {
    CPagelatheExtension o;
