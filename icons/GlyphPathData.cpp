@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::int64_t kMinimumStart = 1000;   // the least-coordinate search starts here
+constexpr std::int64_t kMinimumStart = 1000; // the least-coordinate search starts here
 constexpr std::int64_t kBox = 1024;
 
 // Nearest integer, halves upward, as the platform reads a path's points as integers. Kept far
@@ -124,4 +124,3 @@ CString WriteGlyphPathData(const std::vector<GlyphPoint>& points, const std::vec
    }
    return text;
 }
-

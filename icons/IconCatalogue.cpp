@@ -4,8 +4,8 @@
 // file in its folder of the host's font library, and a font without one offers plain
 // characters. The preview asks GetIconFontGlyph for the same glyphs at every redraw, so its
 // answers are cached per object; the SVG conversion asks the tables directly.
-#include "PagelatheExtension.h"
 #include "icons/IconCatalogue.h"
+#include "PagelatheExtension.h"
 #include "icons/IconTables.h"
 #include "icons/JsonReader.h"
 #include "platform/glyph/GlyphOutline.h"
@@ -19,34 +19,37 @@ struct FamilyNameRow {
    const wchar_t* family;
 };
 constexpr FamilyNameRow kFamilyNames[] = {
-   {L"Font Awesome", L"FontAwesome"},
-   {L"Material Icons", L"Material Icons"},
-   {L"Drip Icons", L"dripicons-v2"},
-   {L"Elusive Icons", L"elusiveicons"},
-   {L"Feather", L"feathericon"},
-   {L"Font Awesome 5 Brands", L"Font Awesome 5 Brands"},
-   {L"Font Awesome 5 Regular", L"Font Awesome 5 Free"},
-   {L"Font Awesome 5 Solid", L"Font Awesome 5 Free Solid"},
-   {L"Foundation Icons", L"fontcustom"},
-   {L"Glyphicons Halflings", L"GLYPHICONS Halflings"},
-   {L"Ionicons", L"Ionicons"},
-   {L"Linea Arrows", L"linea-arrows-10"},
-   {L"Linea Basic", L"linea-basic-10"},
-   {L"Linea Basic Elaboration", L"linea-basic-elaboration-10"},
-   {L"Linea Ecommerce", L"linea-ecommerce-10"},
-   {L"Linea Music", L"linea-music-10"},
-   {L"Linea Software", L"linea-software-10"},
-   {L"Linea Weather", L"linea-weather-10"},
-   {L"Linearicons Free", L"Linearicons-Free"},
-   {L"LineAwesome", L"LineAwesome"},
-   {L"Open Iconic", L"Icons iconic"},
+    {L"Font Awesome", L"FontAwesome"},
+    {L"Material Icons", L"Material Icons"},
+    {L"Drip Icons", L"dripicons-v2"},
+    {L"Elusive Icons", L"elusiveicons"},
+    {L"Feather", L"feathericon"},
+    {L"Font Awesome 5 Brands", L"Font Awesome 5 Brands"},
+    {L"Font Awesome 5 Regular", L"Font Awesome 5 Free"},
+    {L"Font Awesome 5 Solid", L"Font Awesome 5 Free Solid"},
+    {L"Foundation Icons", L"fontcustom"},
+    {L"Glyphicons Halflings", L"GLYPHICONS Halflings"},
+    {L"Ionicons", L"Ionicons"},
+    {L"Linea Arrows", L"linea-arrows-10"},
+    {L"Linea Basic", L"linea-basic-10"},
+    {L"Linea Basic Elaboration", L"linea-basic-elaboration-10"},
+    {L"Linea Ecommerce", L"linea-ecommerce-10"},
+    {L"Linea Music", L"linea-music-10"},
+    {L"Linea Software", L"linea-software-10"},
+    {L"Linea Weather", L"linea-weather-10"},
+    {L"Linearicons Free", L"Linearicons-Free"},
+    {L"LineAwesome", L"LineAwesome"},
+    {L"Open Iconic", L"Icons iconic"},
 };
 
 // The characters a font without a map offers, each its own name and code.
 constexpr wchar_t kFallbackCharacters[] =
-   L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890`-=[]\\;',./~!@#$%^&*()_+{}|:\"<>?";
+    L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890`-=[]\\;',./~!@#$%^&*()_+{}|:\"<>?";
 
-const wchar_t* OrEmpty(const wchar_t* text) { return text ? text : L""; }
+const wchar_t* OrEmpty(const wchar_t* text)
+{
+   return text ? text : L"";
+}
 
 void AppendHex4(CString& text, unsigned code)
 {
@@ -93,9 +96,15 @@ void CPagelatheExtension::SetFontLibraryFolder(const wchar_t* libraryFolder, con
    m_FontAwesomeFolder = OrEmpty(fontAwesomeFolder);
 }
 
-CString CPagelatheExtension::GetFontLibrary() { return CString(); }
+CString CPagelatheExtension::GetFontLibrary()
+{
+   return CString();
+}
 
-CString CPagelatheExtension::GetFontAwesomeFileName() { return m_FontAwesomeFolder + L"fontawesome-webfont.ttf"; }
+CString CPagelatheExtension::GetFontAwesomeFileName()
+{
+   return m_FontAwesomeFolder + L"fontawesome-webfont.ttf";
+}
 
 CString CPagelatheExtension::GetIconFontFileName(const wchar_t* iconFont)
 {

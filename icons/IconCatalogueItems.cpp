@@ -14,7 +14,10 @@
 
 namespace {
 
-const wchar_t* OrEmpty(const wchar_t* text) { return text ? text : L""; }
+const wchar_t* OrEmpty(const wchar_t* text)
+{
+   return text ? text : L"";
+}
 
 CString LookupTable(const IconTableRow* rows, std::size_t count, const wchar_t* iconName, bool& found)
 {
@@ -120,7 +123,8 @@ std::vector<FolderEntry> FindFolderEntries(const CString& folder, const wchar_t*
       const bool isFolder = it->is_directory(kindError);
       entries.push_back({folder + L"/" + name, isFolder});
    }
-   std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) { return a.path < b.path; });
+   std::sort(entries.begin(), entries.end(),
+             [](const FolderEntry& a, const FolderEntry& b) { return a.path < b.path; });
    return entries;
 }
 
@@ -134,4 +138,3 @@ void AppendMapItems(CJsonDocument& document, CStringArray& items)
             items.Add(s->GetDecodedValue() + L"|" + r->m_Name);
    }
 }
-

@@ -8,7 +8,10 @@
 
 // ---- Node and document --------------------------------------------------------------------
 
-CString CJsonNode::GetDecodedValue() const { return DecodeEntities(m_Value); }
+CString CJsonNode::GetDecodedValue() const
+{
+   return DecodeEntities(m_Value);
+}
 
 void CJsonDocument::Reset()
 {
@@ -57,7 +60,7 @@ int CJsonDocument::LoadFile(const wchar_t* path)
    std::size_t n;
    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
       bytes.append(buffer, n);
-   const bool failed = std::ferror(file) != 0;   // a folder opens but cannot be read
+   const bool failed = std::ferror(file) != 0; // a folder opens but cannot be read
    std::fclose(file);
    if (failed)
       return JsonInvalid;
@@ -86,9 +89,15 @@ int CJsonDocument::Parse(const wchar_t* text)
 
 namespace {
 
-bool IsHexDigit(wchar_t c) { return (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'F') || (c >= L'a' && c <= L'f'); }
+bool IsHexDigit(wchar_t c)
+{
+   return (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'F') || (c >= L'a' && c <= L'f');
+}
 
-bool IsOpen(const JsonToken& token) { return token.Start != -1 && token.End == -1; }
+bool IsOpen(const JsonToken& token)
+{
+   return token.Start != -1 && token.End == -1;
+}
 
 // Finds, for a closing bracket, the first open token on the chain of Parent links from a
 // token. Walking the chain afresh at each bracket would cost time quadratic in the nesting
@@ -97,7 +106,10 @@ bool IsOpen(const JsonToken& token) { return token.Start != -1 && token.End == -
 // becomes wrong.
 class OpenTokenFinder {
 public:
-   OpenTokenFinder(std::vector<JsonToken>& tokens, std::size_t expected) : m_tokens(tokens) { m_skip.reserve(expected); }
+   OpenTokenFinder(std::vector<JsonToken>& tokens, std::size_t expected) : m_tokens(tokens)
+   {
+      m_skip.reserve(expected);
+   }
 
    void Added() { m_skip.push_back(static_cast<std::int32_t>(m_skip.size())); }
 
@@ -195,7 +207,14 @@ int TokenizeJson(const wchar_t* text, std::size_t length, std::vector<JsonToken>
                continue;
             ++q;
             switch (text[q]) {
-            case L'"': case L'/': case L'\\': case L'b': case L'f': case L'n': case L'r': case L't':
+            case L'"':
+            case L'/':
+            case L'\\':
+            case L'b':
+            case L'f':
+            case L'n':
+            case L'r':
+            case L't':
                break;
             case L'u':
                for (int k = 0; k < 4 && q + 1 < L; ++k) {
@@ -209,7 +228,7 @@ int TokenizeJson(const wchar_t* text, std::size_t length, std::vector<JsonToken>
             }
          }
          if (q >= L) {
-            p = L;   // unterminated: the rest of the text is not read
+            p = L; // unterminated: the rest of the text is not read
             break;
          }
          const std::int32_t t = add(JsonTokenString, p + 1, q);
@@ -247,7 +266,7 @@ int TokenizeJson(const wchar_t* text, std::size_t length, std::vector<JsonToken>
          tokens[t].Parent = super;
          if (super != -1)
             ++tokens[super].Size;
-         p = q - 1;   // the delimiter is read by the main scan
+         p = q - 1; // the delimiter is read by the main scan
          break;
       }
       }
@@ -265,11 +284,11 @@ struct BuildFrame {
    enum Next : int { Member, ValueIntoTarget, ValueIntoChild };
    enum Awaiting : int { KeyBeforeArray, Key, Value };
 
-   std::int32_t index = 0;    // the container's token
-   std::int64_t budget = 0;   // tokens it may consume, counted from its own
-   CJsonNode* target = nullptr;   // may be null: tokens are consumed but build nothing
-   std::int32_t left = 0;     // members or elements still to build
-   std::int64_t used = 0;     // tokens consumed after the container's own
+   std::int32_t index = 0;      // the container's token
+   std::int64_t budget = 0;     // tokens it may consume, counted from its own
+   CJsonNode* target = nullptr; // may be null: tokens are consumed but build nothing
+   std::int32_t left = 0;       // members or elements still to build
+   std::int64_t used = 0;       // tokens consumed after the container's own
    Next next = Member;
    Awaiting awaiting = Value;
    CJsonNode* child = nullptr;
@@ -279,7 +298,7 @@ struct BuildFrame {
 class TreeBuilder {
 public:
    TreeBuilder(const wchar_t* text, const std::vector<JsonToken>& tokens, CJsonDocument& document)
-      : m_text(text), m_tokens(tokens), m_document(document)
+       : m_text(text), m_tokens(tokens), m_document(document)
    {
    }
 
@@ -289,7 +308,7 @@ public:
       std::int64_t result = 0;
       if (!Start(index, budget, target, result))
          return result;
-      bool fresh = true;   // the top frame was just pushed and has no result to take in
+      bool fresh = true; // the top frame was just pushed and has no result to take in
       while (true) {
          if (!fresh)
             Absorb(m_frames.back(), result);
@@ -322,9 +341,15 @@ private:
    {
       f.used += result;
       switch (f.awaiting) {
-      case BuildFrame::KeyBeforeArray: f.next = BuildFrame::ValueIntoTarget; break;
-      case BuildFrame::Key: f.next = BuildFrame::ValueIntoChild; break;
-      case BuildFrame::Value: f.next = BuildFrame::Member; break;
+      case BuildFrame::KeyBeforeArray:
+         f.next = BuildFrame::ValueIntoTarget;
+         break;
+      case BuildFrame::Key:
+         f.next = BuildFrame::ValueIntoChild;
+         break;
+      case BuildFrame::Value:
+         f.next = BuildFrame::Member;
+         break;
       }
    }
 
@@ -357,7 +382,7 @@ private:
          f.awaiting = BuildFrame::Value;
          target = f.next == BuildFrame::ValueIntoTarget ? f.target : f.child;
       }
-      return Start(at, budget, target, result);   // may move the frames: f is not used after this
+      return Start(at, budget, target, result); // may move the frames: f is not used after this
    }
 
    // Builds a leaf at once (its consumed count in result, false) or pushes a container's frame
@@ -423,14 +448,17 @@ int BuildJsonTree(const wchar_t* text, const std::vector<JsonToken>& tokens, CJs
 namespace {
 
 struct NamedEntity {
-   const wchar_t* name;   // with its semicolon
+   const wchar_t* name; // with its semicolon
    wchar_t ch;
 };
 constexpr NamedEntity kEntities[] = {
-   {L"amp;", L'&'}, {L"lt;", L'<'}, {L"gt;", L'>'}, {L"quot;", L'"'}, {L"apos;", L'\''}, {L"nbsp;", L' '},
+    {L"amp;", L'&'}, {L"lt;", L'<'}, {L"gt;", L'>'}, {L"quot;", L'"'}, {L"apos;", L'\''}, {L"nbsp;", L' '},
 };
 
-wchar_t LowerAscii(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c + 32) : c; }
+wchar_t LowerAscii(wchar_t c)
+{
+   return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c + 32) : c;
+}
 
 bool StartsWithNoCase(const wchar_t* text, const wchar_t* prefix)
 {
@@ -440,7 +468,10 @@ bool StartsWithNoCase(const wchar_t* text, const wchar_t* prefix)
    return true;
 }
 
-bool IsWhite(wchar_t c) { return c == L' ' || (c >= L'\t' && c <= L'\r'); }
+bool IsWhite(wchar_t c)
+{
+   return c == L' ' || (c >= L'\t' && c <= L'\r');
+}
 
 } // namespace
 
@@ -456,7 +487,7 @@ CString DecodeEntities(const wchar_t* text)
          continue;
       }
       if (!p[1])
-         break;   // a final "&" is dropped
+         break; // a final "&" is dropped
       bool named = false;
       for (const NamedEntity& entity : kEntities) {
          if (StartsWithNoCase(p + 1, entity.name)) {
@@ -478,7 +509,8 @@ CString DecodeEntities(const wchar_t* text)
             // Read as an unsigned 32-bit number; past its range it stays at the largest value.
             std::uint64_t value = 0;
             for (; *q >= L'0' && *q <= L'9'; ++q)
-               value = value * 10 + static_cast<std::uint64_t>(*q - L'0') > 0xFFFFFFFFu ? 0xFFFFFFFFu : value * 10 + (*q - L'0');
+               value = value * 10 + static_cast<std::uint64_t>(*q - L'0') > 0xFFFFFFFFu ? 0xFFFFFFFFu
+                                                                                        : value * 10 + (*q - L'0');
             out.AppendChar(static_cast<wchar_t>(value & 0xFFFF));
          }
          while (*q && *q != L';')

@@ -17,22 +17,22 @@ enum JsonTokenType : std::int32_t {
    JsonTokenObject = 1,
    JsonTokenArray = 2,
    JsonTokenString = 3,
-   JsonTokenPrimitive = 4,   // an unquoted value
+   JsonTokenPrimitive = 4, // an unquoted value
 };
 
 struct JsonToken {
    std::int32_t Type = JsonTokenUndefined;
-   std::int32_t Start = -1;    // opening bracket; first character inside the quotes; first character
-   std::int32_t End = -1;      // one past the closing bracket (-1 while open); closing quote; delimiter
-   std::int32_t Size = 0;      // direct children; for a key, the values that follow it
-   std::int32_t Parent = -1;   // enclosing token (a value's key), or -1
+   std::int32_t Start = -1;  // opening bracket; first character inside the quotes; first character
+   std::int32_t End = -1;    // one past the closing bracket (-1 while open); closing quote; delimiter
+   std::int32_t Size = 0;    // direct children; for a key, the values that follow it
+   std::int32_t Parent = -1; // enclosing token (a value's key), or -1
 };
 
 // Result codes of Parse and LoadFile.
 enum : int {
    JsonSuccess = 0,
-   JsonInvalid = -2,      // invalid input, or a file that cannot be opened or read
-   JsonIncomplete = -3,   // an object or array still open at the end of the text
+   JsonInvalid = -2,    // invalid input, or a file that cannot be opened or read
+   JsonIncomplete = -3, // an object or array still open at the end of the text
 };
 
 // One node of a document's tree. The nodes of a tree belong to their document, which keeps
@@ -51,8 +51,8 @@ public:
 
    CString m_Name;
    CString m_Value;
-   std::vector<CJsonNode*> m_Children;   // in creation order; the document owns them
-   std::size_t m_ChildCursor = 0;        // next child for GetNextChild
+   std::vector<CJsonNode*> m_Children; // in creation order; the document owns them
+   std::size_t m_ChildCursor = 0;      // next child for GetNextChild
 };
 
 class CJsonDocument {
@@ -78,7 +78,7 @@ public:
 
 private:
    static constexpr std::size_t kBlockSize = 512;
-   std::vector<std::unique_ptr<CJsonNode[]>> m_Blocks;   // every node but the root
+   std::vector<std::unique_ptr<CJsonNode[]>> m_Blocks; // every node but the root
    std::size_t m_UsedInLastBlock = kBlockSize;
 };
 

@@ -1,6 +1,6 @@
 // Speed of the icon fonts: tokenizing a 1 MB icon map (jsmn, the reference tokenizer, on the
-// same map in the same run, in its default mode and in its parent-link mode), building its tree, one SVG conversion and a player's seven, the
-// same seven paths written by opentype.js in one Node process, and a glyph cache hit.
+// same map in the same run, in its default mode and in its parent-link mode), building its tree, one SVG conversion and
+// a player's seven, the same seven paths written by opentype.js in one Node process, and a glyph cache hit.
 #include "PagelatheExtension.h"
 #include "icons/JsonReader.h"
 
@@ -23,8 +23,8 @@ std::size_t JsmnParentLinksTokenSize();
 namespace {
 
 constexpr const char* kFontAwesomeDir = "/usr/share/fonts/truetype/font-awesome/";
-const wchar_t* const kPlayerIcons[] = {L"repeat", L"step-backward", L"play", L"pause", L"step-forward", L"random",
-                                       L"volume-up"};
+const wchar_t* const kPlayerIcons[] = {L"repeat",       L"step-backward", L"play",     L"pause",
+                                       L"step-forward", L"random",        L"volume-up"};
 
 // An icon map of about 1 MB in the shape icon font tools write: codes to entries with a name,
 // a numeric code and a list of search terms.
@@ -34,9 +34,10 @@ const std::string& MapBytes()
       std::string text = "{\n  \"name\": \"Bench Icons\",\n  \"icons\": {\n";
       char entry[256];
       for (int i = 0; text.size() < 1000000; ++i) {
-         std::snprintf(entry, sizeof entry,
-                       "%s    \"%04x\": {\"name\": \"icon-%d &amp; more\", \"code\": %d, \"tags\": [\"t%d\", \"u%d\", true]}",
-                       i ? ",\n" : "", 0xE000 + i % 0x1000, i, 0xE000 + i, i % 97, i % 13);
+         std::snprintf(
+             entry, sizeof entry,
+             "%s    \"%04x\": {\"name\": \"icon-%d &amp; more\", \"code\": %d, \"tags\": [\"t%d\", \"u%d\", true]}",
+             i ? ",\n" : "", 0xE000 + i % 0x1000, i, 0xE000 + i, i % 97, i % 13);
          text += entry;
       }
       text += "\n  }\n}\n";
@@ -73,7 +74,8 @@ void BM_JsmnParentLinksTokenize(benchmark::State& state)
    const int count = JsmnParentLinksCount(bytes.data(), bytes.size());
    std::vector<char> tokens(static_cast<std::size_t>(count) * JsmnParentLinksTokenSize());
    for (auto _ : state)
-      benchmark::DoNotOptimize(JsmnParentLinksParse(bytes.data(), bytes.size(), tokens.data(), static_cast<unsigned>(count)));
+      benchmark::DoNotOptimize(
+          JsmnParentLinksParse(bytes.data(), bytes.size(), tokens.data(), static_cast<unsigned>(count)));
    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
    state.counters["tokens"] = count;
 }
@@ -157,8 +159,8 @@ void BM_OpentypeJsSevenIcons(benchmark::State& state)
    static double theirs = -1;
    static double ours = -1;
    if (theirs < 0) {
-      const std::string command = std::string("NODE_PATH=") + PLURA_NODE_MODULES + " node " + PLURA_OPENTYPE_SCRIPT + " " +
-                                  kFontAwesomeDir + "fontawesome-webfont.ttf 300";
+      const std::string command = std::string("NODE_PATH=") + PLURA_NODE_MODULES + " node " + PLURA_OPENTYPE_SCRIPT +
+                                  " " + kFontAwesomeDir + "fontawesome-webfont.ttf 300";
       if (FILE* pipe = popen(command.c_str(), "r")) {
          if (std::fscanf(pipe, "%lf", &theirs) != 1)
             theirs = 0;
@@ -197,7 +199,7 @@ void BM_GlyphCacheMiss(benchmark::State& state)
 {
    CPagelatheExtension& p = Player();
    for (auto _ : state)
-      benchmark::DoNotOptimize(p.GetIconFontGlyph(L"Font Awesome", L"cog"));   // not in the table: never cached
+      benchmark::DoNotOptimize(p.GetIconFontGlyph(L"Font Awesome", L"cog")); // not in the table: never cached
 }
 BENCHMARK(BM_GlyphCacheMiss)->Unit(benchmark::kMicrosecond);
 

@@ -20,4 +20,7 @@ int JsmnParentLinksParse(const char* text, std::size_t length, void* tokens, uns
    return jsmn_parse(&parser, text, length, static_cast<jsmntok_t*>(tokens), count);
 }
 
-std::size_t JsmnParentLinksTokenSize() { return sizeof(jsmntok_t); }
+std::size_t JsmnParentLinksTokenSize()
+{
+   return sizeof(jsmntok_t);
+}

@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
    if (result != JsonSuccess && result != JsonInvalid && result != JsonIncomplete)
       std::abort();
    for (const JsonToken& t : tokens) {
-      if (t.Start < 0 || t.Start > text.GetLength() || t.End > text.GetLength() + 0 || t.Parent >= static_cast<int>(tokens.size()))
+      if (t.Start < 0 || t.Start > text.GetLength() || t.End > text.GetLength() + 0 ||
+          t.Parent >= static_cast<int>(tokens.size()))
          std::abort();
       if (result == JsonSuccess && t.End < t.Start)
          std::abort();

@@ -14,8 +14,7 @@ using GlyphFn = CString (*)(CPagelatheExtension*, const wchar_t*, const wchar_t*
 using ElementFn = CString (*)(CPagelatheExtension*, const wchar_t*, const wchar_t*);
 using FamilyFn = CString (*)(CPagelatheExtension*, const wchar_t*);
 
-template <typename Fn>
-Fn Member(const ExtensionModule& module, const char* mangled)
+template <typename Fn> Fn Member(const ExtensionModule& module, const char* mangled)
 {
    void* symbol = module.Symbol(mangled);
    if (!symbol)
@@ -37,11 +36,20 @@ CString HtmlEscaped(const CString& text)
    CString out;
    for (wchar_t c : text.str()) {
       switch (c) {
-      case L'&': out += L"&amp;"; break;
-      case L'<': out += L"&lt;"; break;
-      case L'>': out += L"&gt;"; break;
-      case L'"': out += L"&quot;"; break;
-      default: out.AppendChar(c);
+      case L'&':
+         out += L"&amp;";
+         break;
+      case L'<':
+         out += L"&lt;";
+         break;
+      case L'>':
+         out += L"&gt;";
+         break;
+      case L'"':
+         out += L"&quot;";
+         break;
+      default:
+         out.AppendChar(c);
       }
    }
    return out;
@@ -51,7 +59,8 @@ int RunIcons(CommandContext& context)
 {
    const std::string font = TakeOption(context.args, "--font").value_or("Font Awesome");
    std::string library = TakeOption(context.args, "--library").value_or("");
-   std::string fontAwesome = TakeOption(context.args, "--font-awesome").value_or("/usr/share/fonts/truetype/font-awesome/");
+   std::string fontAwesome =
+       TakeOption(context.args, "--font-awesome").value_or("/usr/share/fonts/truetype/font-awesome/");
    const std::optional<std::string> html = TakeOption(context.args, "--html");
    if (!library.empty() && library.back() != '/')
       library += '/';
@@ -97,16 +106,16 @@ int RunIcons(CommandContext& context)
 }
 
 const CommandRegistrar kIcons{{
-   "icons",
-   "print the glyph code and SVG element of icon names",
-   "usage: pagelathe icons [--font NAME] [--library DIR] [--font-awesome DIR] [--html FILE] NAME...\n\n"
-   "For each icon NAME prints a line with the name, the glyph code the preview draws (or \"-\"\n"
-   "when the font has no such icon) and the svg element the published page gets, separated by\n"
-   "tabs. --font names the icon font (default \"Font Awesome\"); --library is the icon font\n"
-   "library, one sub-folder per font holding its .ttf and map file; --font-awesome is the\n"
-   "folder of fontawesome-webfont.ttf (default /usr/share/fonts/truetype/font-awesome/).\n"
-   "--html FILE also writes a page that shows the icons.\n",
-   RunIcons,
+    "icons",
+    "print the glyph code and SVG element of icon names",
+    "usage: pagelathe icons [--font NAME] [--library DIR] [--font-awesome DIR] [--html FILE] NAME...\n\n"
+    "For each icon NAME prints a line with the name, the glyph code the preview draws (or \"-\"\n"
+    "when the font has no such icon) and the svg element the published page gets, separated by\n"
+    "tabs. --font names the icon font (default \"Font Awesome\"); --library is the icon font\n"
+    "library, one sub-folder per font holding its .ttf and map file; --font-awesome is the\n"
+    "folder of fontawesome-webfont.ttf (default /usr/share/fonts/truetype/font-awesome/).\n"
+    "--html FILE also writes a page that shows the icons.\n",
+    RunIcons,
 }};
 
 } // namespace

@@ -25,7 +25,7 @@ def main(path):
     print()
     print("const IconTableRow kMaterialIconsTable[] = {")
     for name, code in rows:
-        print(f'   {{L"{name}", 0x{code}}},')
+        print(f'    {{L"{name}", 0x{code}}},')
     print("};")
     print()
     print("const std::size_t kMaterialIconsTableSize = sizeof(kMaterialIconsTable) / sizeof(kMaterialIconsTable[0]);")

@@ -35,9 +35,15 @@ FontFile::FontFile(const std::string& path) : m_impl(new Impl)
       m_impl->face = nullptr;
 }
 
-FontFile::~FontFile() { delete m_impl; }
+FontFile::~FontFile()
+{
+   delete m_impl;
+}
 
-bool FontFile::IsLoaded() const { return m_impl->face != nullptr; }
+bool FontFile::IsLoaded() const
+{
+   return m_impl->face != nullptr;
+}
 
 namespace {
 
@@ -151,7 +157,7 @@ int LineTo(const FT_Vector* to, void* user)
 {
    Walk& walk = *static_cast<Walk*>(user);
    if (to->x == walk.current.x && to->y == walk.current.y)
-      return 0;   // a zero-length edge adds nothing to the shape
+      return 0; // a zero-length edge adds nothing to the shape
    if (!walk.Room(1))
       return 1;
    walk.current = *to;
@@ -220,8 +226,9 @@ bool FontFile::AddCharacterOutline(char32_t ch, float emSize, const RectF& layou
       FT_Set_Charmap(face, face->charmaps[0]);
    const FT_UInt index = FT_Get_Char_Index(face, ch);
    if (index == 0)
-      return false;   // the font lacks the character: GDI+ would substitute, there is nothing to outline
-   if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_IGNORE_TRANSFORM) != 0)
+      return false; // the font lacks the character: GDI+ would substitute, there is nothing to outline
+   if (FT_Load_Glyph(face, index,
+                     FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_IGNORE_TRANSFORM) != 0)
       return false;
    FT_GlyphSlot slot = face->glyph;
    if (slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_points <= 0)
@@ -234,7 +241,8 @@ bool FontFile::AddCharacterOutline(char32_t ch, float emSize, const RectF& layou
    const double lineHeight = (ascent + descent) * scale;
 
    const std::size_t before = path.points.size();
-   Walk walk{path, scale, layout.x + (layout.width - advance) / 2.0, layout.y + (layout.height - lineHeight) / 2.0 + ascent * scale};
+   Walk walk{path, scale, layout.x + (layout.width - advance) / 2.0,
+             layout.y + (layout.height - lineHeight) / 2.0 + ascent * scale};
    const FT_Outline_Funcs funcs{MoveTo, LineTo, ConicTo, CubicTo, 0, 0};
    const FT_Error error = FT_Outline_Decompose(&slot->outline, &funcs, &walk);
    if (!walk.overflow)

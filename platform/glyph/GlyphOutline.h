@@ -22,9 +22,9 @@ namespace plura::glyph {
 
 // GDI+'s PathPointType values.
 enum PathPointType : std::uint8_t {
-   PathPointTypeStart = 0x00,        // first point of a figure
-   PathPointTypeLine = 0x01,         // end of a straight line from the previous point
-   PathPointTypeBezier = 0x03,       // one of three points of a cubic curve
+   PathPointTypeStart = 0x00,  // first point of a figure
+   PathPointTypeLine = 0x01,   // end of a straight line from the previous point
+   PathPointTypeBezier = 0x03, // one of three points of a cubic curve
    PathPointTypeDashMode = 0x10,
    PathPointTypePathMarker = 0x20,
    PathPointTypeCloseSubpath = 0x80, // this point closes its figure

@@ -5,8 +5,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <ostream>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <unistd.h>
 

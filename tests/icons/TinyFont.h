@@ -35,9 +35,9 @@ public:
       int end = -1;
       for (const auto& c : contours)
          U16(g, static_cast<std::uint16_t>(end += static_cast<int>(c.size())));
-      U16(g, 0);   // no instructions
+      U16(g, 0); // no instructions
       for (const auto& c : contours)
-         g.append(c.size(), '\x01');   // on the curve; both coordinates as 16-bit deltas
+         g.append(c.size(), '\x01'); // on the curve; both coordinates as 16-bit deltas
       int last = 0;
       for (const auto& c : contours)
          for (auto [x, y] : c)
@@ -47,7 +47,7 @@ public:
          for (auto [x, y] : c)
             I16(g, y - last), last = y;
       m_glyphs.push_back(g);
-      return static_cast<std::uint16_t>(m_glyphs.size());   // glyph 0 is the .notdef
+      return static_cast<std::uint16_t>(m_glyphs.size()); // glyph 0 is the .notdef
    }
 
    // Adds a glyph made of other glyphs, each moved by its offset; returns its index.
@@ -64,7 +64,7 @@ public:
          I16(g, components[i].dy);
       }
       m_glyphs.push_back(g);
-      return static_cast<std::uint16_t>(m_glyphs.size());   // glyph 0 is the .notdef
+      return static_cast<std::uint16_t>(m_glyphs.size()); // glyph 0 is the .notdef
    }
 
    // The index the next glyph added will get.
@@ -75,16 +75,16 @@ public:
    std::string Bytes() const
    {
       std::vector<std::string> glyphs = m_glyphs;
-      glyphs.insert(glyphs.begin(), std::string());   // glyph 0: an empty .notdef
+      glyphs.insert(glyphs.begin(), std::string()); // glyph 0: an empty .notdef
       const auto count = static_cast<std::uint16_t>(glyphs.size());
       std::map<std::string, std::string> tables;
 
       std::string& head = tables["head"];
       U32(head, 0x00010000), U32(head, 0x00010000), U32(head, 0), U32(head, 0x5F0F3CF5);
       U16(head, 0), U16(head, 1024);
-      head.append(16, '\0');   // created and modified
+      head.append(16, '\0'); // created and modified
       I16(head, 0), I16(head, -200), I16(head, 1000), I16(head, 800);
-      U16(head, 0), U16(head, 8), I16(head, 2), I16(head, 1), I16(head, 0);   // long loca offsets
+      U16(head, 0), U16(head, 8), I16(head, 2), I16(head, 1), I16(head, 0); // long loca offsets
 
       std::string& hhea = tables["hhea"];
       U32(hhea, 0x00010000), I16(hhea, 800), I16(hhea, -200), I16(hhea, 0), U16(hhea, 1000);
@@ -122,17 +122,20 @@ public:
       std::string& name = tables["name"];
       const std::u16string family = u"Tiny Test";
       U16(name, 0), U16(name, 1), U16(name, 6 + 12);
-      U16(name, 3), U16(name, 1), U16(name, 0x409), U16(name, 1), U16(name, static_cast<std::uint16_t>(family.size() * 2)), U16(name, 0);
+      U16(name, 3), U16(name, 1), U16(name, 0x409), U16(name, 1),
+          U16(name, static_cast<std::uint16_t>(family.size() * 2)), U16(name, 0);
       for (char16_t c : family)
          U16(name, c);
 
       std::string font;
-      U32(font, 0x00010000), U16(font, static_cast<std::uint16_t>(tables.size())), U16(font, 0), U16(font, 0), U16(font, 0);
+      U32(font, 0x00010000), U16(font, static_cast<std::uint16_t>(tables.size())), U16(font, 0), U16(font, 0),
+          U16(font, 0);
       std::uint32_t offset = static_cast<std::uint32_t>(12 + 16 * tables.size());
       std::string data;
       for (const auto& [tag, table] : tables) {
          font += tag;
-         U32(font, 0), U32(font, offset + static_cast<std::uint32_t>(data.size())), U32(font, static_cast<std::uint32_t>(table.size()));
+         U32(font, 0), U32(font, offset + static_cast<std::uint32_t>(data.size())),
+             U32(font, static_cast<std::uint32_t>(table.size()));
          data += table;
          while (data.size() % 4)
             data += '\0';
@@ -141,7 +144,10 @@ public:
    }
 
 private:
-   static void U16(std::string& s, unsigned v) { s += static_cast<char>(v >> 8 & 0xFF), s += static_cast<char>(v & 0xFF); }
+   static void U16(std::string& s, unsigned v)
+   {
+      s += static_cast<char>(v >> 8 & 0xFF), s += static_cast<char>(v & 0xFF);
+   }
    static void I16(std::string& s, int v) { U16(s, static_cast<unsigned>(v) & 0xFFFF); }
    static void U32(std::string& s, std::uint32_t v) { U16(s, v >> 16), U16(s, v & 0xFFFF); }
 

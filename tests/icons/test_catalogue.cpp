@@ -10,7 +10,10 @@
 
 namespace {
 
-CString Glyph(unsigned code) { return CString(static_cast<wchar_t>(code)); }
+CString Glyph(unsigned code)
+{
+   return CString(static_cast<wchar_t>(code));
+}
 
 std::vector<std::string> Items(CPagelatheExtension& p, const wchar_t* font)
 {
@@ -51,16 +54,16 @@ TEST(IconTables, BuiltInLookupsAreExact)
       CString fontAwesome;
       CString material;
    } cases[] = {
-      {L"play", Glyph(0xF04B), Glyph(0xE88A)},
-      {L"Play", CString(), Glyph(0xE88A)},
-      {L"genderless", Glyph(0xF1DB), Glyph(0xE88A)},
-      {L"copyright", Glyph(0xF1F9), Glyph(0xE90C)},
-      {L"play arrow", CString(), Glyph(0xE037)},
-      {L"play_arrow", CString(), Glyph(0xE88A)},
-      {L"repeat", Glyph(0xF01E), Glyph(0xE040)},
-      {L"volume up", CString(), Glyph(0xE050)},
-      {L"", CString(), Glyph(0xE88A)},
-      {nullptr, CString(), Glyph(0xE88A)},
+       {L"play", Glyph(0xF04B), Glyph(0xE88A)},
+       {L"Play", CString(), Glyph(0xE88A)},
+       {L"genderless", Glyph(0xF1DB), Glyph(0xE88A)},
+       {L"copyright", Glyph(0xF1F9), Glyph(0xE90C)},
+       {L"play arrow", CString(), Glyph(0xE037)},
+       {L"play_arrow", CString(), Glyph(0xE88A)},
+       {L"repeat", Glyph(0xF01E), Glyph(0xE040)},
+       {L"volume up", CString(), Glyph(0xE050)},
+       {L"", CString(), Glyph(0xE88A)},
+       {nullptr, CString(), Glyph(0xE88A)},
    };
    for (const Case& c : cases) {
       SCOPED_TRACE(c.name ? CString(c.name).ToUtf8() : "null");
@@ -75,8 +78,9 @@ TEST(IconCatalogue, ItemCodeRule)
       const wchar_t* code;
       unsigned glyph;
    } cases[] = {
-      {L"x", 'x'}, {L"|", '|'}, {L"e900", 0xE900}, {L"E900", 0xE900}, {L"  f04b", 0xF04B}, {L"0xf04b", 0xF04B},
-      {L"1f600", 0xF600}, {L"-1", 0xFFFF}, {L"12zz", 0x12}, {L"zz", 0}, {L"", 0}, {L"fffffffff", 0xFFFF},
+       {L"x", 'x'},         {L"|", '|'},         {L"e900", 0xE900},  {L"E900", 0xE900},
+       {L"  f04b", 0xF04B}, {L"0xf04b", 0xF04B}, {L"1f600", 0xF600}, {L"-1", 0xFFFF},
+       {L"12zz", 0x12},     {L"zz", 0},          {L"", 0},           {L"fffffffff", 0xFFFF},
    };
    for (const Case& c : cases) {
       SCOPED_TRACE(CString(c.code).ToUtf8());
@@ -101,8 +105,8 @@ TEST(IconCatalogue, BuiltInMaps)
 
 TEST(IconCatalogue, FallbackCharactersWhenNoMap)
 {
-   CPagelatheExtension p;   // no library folder at all
-   auto items = Items(p, L"FontAwesome");   // only "Font Awesome" has the built-in table
+   CPagelatheExtension p;                 // no library folder at all
+   auto items = Items(p, L"FontAwesome"); // only "Font Awesome" has the built-in table
    ASSERT_EQ(items.size(), 94u);
    EXPECT_EQ(items[0], "a|a");
    EXPECT_EQ(items[52], "1|1");
@@ -110,7 +114,7 @@ TEST(IconCatalogue, FallbackCharactersWhenNoMap)
    EXPECT_EQ(items[93], "?|?");
    EXPECT_NE(std::find(items.begin(), items.end(), "|||"), items.end());
    EXPECT_EQ(p.GetIconFontGlyph(L"Some Font", L"x"), L"x");
-   EXPECT_EQ(p.GetIconFontGlyph(L"Some Font", L"X"), L"x");   // the first item matching in any case
+   EXPECT_EQ(p.GetIconFontGlyph(L"Some Font", L"X"), L"x"); // the first item matching in any case
    EXPECT_EQ(p.GetIconFontGlyph(L"Some Font", L"play"), L"");
    // The bar's item is "|||": its name is empty, so the bar itself is never found.
    EXPECT_EQ(p.GetIconFontGlyph(L"Some Font", L"|"), L"");
@@ -139,15 +143,16 @@ TEST(IconCatalogue, GlyphLookupIgnoresCaseOfTheIconAndCachesUnderItsOwnKey)
 TEST(IconCatalogue, MapFileFromTheLibrary)
 {
    TempLibrary lib;
-   lib.Write("Mine/icons.json",
-             "// the map\n{\"icons\": {\"e900\": {\"name\": \"Play\", \"code\": 59648},"
-             " \"e001\": {\"name\": \"Q&amp;A\"}, \"e002\": {}, \"e003\": \"bare\"}, \"ICONS\": {\"41\": {\"n\": \"A\"}}}");
+   lib.Write(
+       "Mine/icons.json",
+       "// the map\n{\"icons\": {\"e900\": {\"name\": \"Play\", \"code\": 59648},"
+       " \"e001\": {\"name\": \"Q&amp;A\"}, \"e002\": {}, \"e003\": \"bare\"}, \"ICONS\": {\"41\": {\"n\": \"A\"}}}");
    CPagelatheExtension p;
    p.SetFontLibraryFolder(lib.Folder(), L"");
    EXPECT_EQ(Items(p, L"Mine"), (std::vector<std::string>{"Play|e900", "59648|e900", "Q&A|e001", "A|41"}));
    EXPECT_EQ(p.GetIconFontGlyph(L"Mine", L"play"), Glyph(0xE900));
    EXPECT_EQ(p.GetIconFontGlyph(L"Mine", L"q&a"), Glyph(0xE001));
-   EXPECT_EQ(p.GetIconFontGlyph(L"Mine", L"x"), L"");   // a map that yields items has no fallback
+   EXPECT_EQ(p.GetIconFontGlyph(L"Mine", L"x"), L""); // a map that yields items has no fallback
 }
 
 TEST(IconCatalogue, JsonPreferredToIjmapAndFirstEntryInSortedOrder)
@@ -196,14 +201,14 @@ TEST(IconCatalogue, FontFilesAndFamilyNames)
    lib.MakeFolder("Open iconic/a.ttf");
    lib.Write("Broken/a.ttf", "not a font");
    CPagelatheExtension p;
-   EXPECT_EQ(p.GetIconFontFileName(L"Open iconic"), L"");   // no library yet
+   EXPECT_EQ(p.GetIconFontFileName(L"Open iconic"), L""); // no library yet
    EXPECT_EQ(p.GetFamilyName(L"Open iconic"), L"Open iconic");
    p.SetFontLibraryFolder(lib.Folder(), L"/fonts");
    EXPECT_EQ(p.GetFontAwesomeFileName(), L"/fontsfontawesome-webfont.ttf");
    EXPECT_EQ(p.GetFontLibrary(), L"");
    EXPECT_EQ(p.GetIconFontFileName(L"Open iconic"), lib.Folder() + L"Open iconic/z.ttf");
-   EXPECT_EQ(p.GetFamilyName(L"Open Iconic"), L"Icons iconic");                  // the table, exact case
-   EXPECT_EQ(p.GetFamilyName(L"Open iconic"), L"GLYPHICONS Halflings");          // the file's own name
+   EXPECT_EQ(p.GetFamilyName(L"Open Iconic"), L"Icons iconic");         // the table, exact case
+   EXPECT_EQ(p.GetFamilyName(L"Open iconic"), L"GLYPHICONS Halflings"); // the file's own name
    EXPECT_EQ(p.GetFamilyName(L"Font Awesome"), L"FontAwesome");
    EXPECT_EQ(p.GetFamilyName(L"Broken"), L"Broken");
    EXPECT_EQ(p.GetFamilyName(L"Nothing"), L"Nothing");

@@ -23,7 +23,10 @@
 
 namespace {
 
-CString Glyph(unsigned code) { return CString(static_cast<wchar_t>(code)); }
+CString Glyph(unsigned code)
+{
+   return CString(static_cast<wchar_t>(code));
+}
 
 // Path text holds only its commands, numbers and separators (no "nan", no "e", no ".").
 bool OnlyPathCharacters(const std::string& text)
@@ -35,7 +38,7 @@ bool OnlyPathCharacters(const std::string& text)
 
 struct ParsedPath {
    QPainterPath path;
-   std::vector<QPointF> points;   // every point written, control points included
+   std::vector<QPointF> points; // every point written, control points included
    bool ok = true;
 };
 
@@ -88,7 +91,7 @@ ParsedPath ParsePathText(const std::string& text)
 
 // ---- The outline proof --------------------------------------------------------------------
 
-constexpr int kRaster = 64;   // pixels for the 1024 box
+constexpr int kRaster = 64; // pixels for the 1024 box
 
 // The path text filled at 64 x 64, one byte per pixel: 1 where at least half covered.
 std::vector<std::uint8_t> RasterisePathText(const ParsedPath& parsed)
@@ -115,15 +118,18 @@ QRectF CurveExtent(const ParsedPath& parsed)
    for (int e = 0; e < parsed.path.elementCount(); ++e) {
       const QPainterPath::Element el = parsed.path.elementAt(e);
       if (el.type == QPainterPath::CurveToElement) {
-         const QPointF p0 = parsed.path.elementAt(e - 1), c1 = el, c2 = parsed.path.elementAt(e + 1), p3 = parsed.path.elementAt(e + 2);
+         const QPointF p0 = parsed.path.elementAt(e - 1), c1 = el, c2 = parsed.path.elementAt(e + 1),
+                       p3 = parsed.path.elementAt(e + 2);
          for (int k = 0; k <= 256; ++k) {
             const double t = k / 256.0, u = 1 - t;
             const QPointF p = u * u * u * p0 + 3 * u * u * t * c1 + 3 * u * t * t * c2 + t * t * t * p3;
-            minX = std::min(minX, p.x()), maxX = std::max(maxX, p.x()), minY = std::min(minY, p.y()), maxY = std::max(maxY, p.y());
+            minX = std::min(minX, p.x()), maxX = std::max(maxX, p.x()), minY = std::min(minY, p.y()),
+            maxY = std::max(maxY, p.y());
          }
          e += 2;
       } else {
-         minX = std::min(minX, el.x), maxX = std::max(maxX, el.x), minY = std::min(minY, el.y), maxY = std::max(maxY, el.y);
+         minX = std::min(minX, el.x), maxX = std::max(maxX, el.x), minY = std::min(minY, el.y),
+         maxY = std::max(maxY, el.y);
       }
    }
    return QRectF(QPointF(minX, minY), QPointF(maxX, maxY));
@@ -193,7 +199,8 @@ TEST(GlyphSvg, ElementText)
    CPagelatheExtension& p = FontAwesomePlayer();
    const CString path = p.GetIconSVG(L"play");
    ASSERT_FALSE(path.IsEmpty());
-   const CString head = L"<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 1024 1024\" aria-hidden=\"true\" focusable=\"false\"";
+   const CString head =
+       L"<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 1024 1024\" aria-hidden=\"true\" focusable=\"false\"";
    EXPECT_EQ(p.GetIconSVGElement(L"play", nullptr), head + L"><path d=\"" + path + L"\"/></svg>");
    EXPECT_EQ(p.GetIconSVGElement(L"play", L""), p.GetIconSVGElement(L"play", nullptr));
    EXPECT_EQ(p.GetIconSVGElement(L"play", L"plura-play-icon"),
@@ -211,8 +218,8 @@ TEST(GlyphSvg, OutlinesMatchFreeTypesRenderingOfThePlayerIcons)
    struct Icon {
       const wchar_t* name;
       unsigned code;
-   } icons[] = {{L"repeat", 0xF01E}, {L"step-backward", 0xF048}, {L"play", 0xF04B}, {L"pause", 0xF04C},
-                {L"step-forward", 0xF051}, {L"random", 0xF074}, {L"volume-up", 0xF028}};
+   } icons[] = {{L"repeat", 0xF01E},       {L"step-backward", 0xF048}, {L"play", 0xF04B},     {L"pause", 0xF04C},
+                {L"step-forward", 0xF051}, {L"random", 0xF074},        {L"volume-up", 0xF028}};
    for (const Icon& icon : icons) {
       SCOPED_TRACE(CString(icon.name).ToUtf8());
       const std::string text = p.GetIconSVG(icon.name).ToUtf8();
@@ -260,7 +267,8 @@ TEST(GlyphSvg, PathTextKeepsToItsShapeRules)
       ASSERT_TRUE(parsed.ok);
       double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
       for (const QPointF& q : parsed.points) {
-         minX = std::min(minX, q.x()), maxX = std::max(maxX, q.x()), minY = std::min(minY, q.y()), maxY = std::max(maxY, q.y());
+         minX = std::min(minX, q.x()), maxX = std::max(maxX, q.x()), minY = std::min(minY, q.y()),
+         maxY = std::max(maxY, q.y());
       }
       if (maxX - minX < 1024) {
          // Narrower than the box: centred by the box of all its points, to the unit.
@@ -292,25 +300,34 @@ TEST(GlyphPathData, WritesTheCommandsByPointType)
       T types;
       const char* text;
    } cases[] = {
-      {"empty", {}, {}, ""},
-      {"a closed square, centred", {{0, 0}, {600, 0}, {600, 600}, {0, 600}}, {0, 1, 1, 0x81},
-       "M212 212 L812 212 L812 812 L212 812Z "},
-      {"two closed figures: two spaces", {{0, 0}, {100, 0}, {100, 100}, {200, 0}, {300, 0}, {300, 100}},
-       {0, 1, 0x81, 0, 1, 0x81}, "M362 462 L462 462 L462 562Z  M562 462 L662 462 L662 562Z "},
-      {"a curve ends the figure: Z only before the next M, none at the end",
-       {{0, 0}, {10, 0}, {20, 10}, {20, 20}, {0, 30}, {5, 30}},
-       {0, 3, 3, 0x83, 0, 1}, "M502 497 C512 497, 522 507, 522 517 Z M502 527 L507 527"},
-      {"the close mark on a curve's end point goes unseen", {{0, 0}, {1, 0}, {2, 0}, {3, 0}}, {0, 3, 3, 0x81},
-       "M511 512 C512 512, 513 512, 514 512"},
-      {"dash and marker flags are cleared", {{0, 0}, {10, 10}}, {0x10, 0x21}, "M507 507 L517 517"},
-      {"other types write nothing but their space", {{0, 0}, {10, 10}, {5, 5}}, {0, 2, 0x40}, "M507 507  "},
-      {"a curve cut short", {{0, 0}, {10, 10}, {20, 20}}, {0, 1, 3}, "M502 502 L512 512 C522 522"},
-      {"halves round upward", {{-0.5, 0.5}, {1023.5, 0.5}}, {0, 1}, "M0 0 L1024 0"},
-      {"as wide as the box: to the origin only", {{100, 100}, {1124, 100}, {1124, 300}}, {0, 1, 0x81},
-       "M0 0 L1024 0 L1024 200Z "},
-      {"no more than 1000 taken off", {{1500, 2000}, {1600, 2100}}, {0, 1}, "M962 1462 L1062 1562"},
-      {"negative coordinates", {{-3000, -10}, {-2000, 0}}, {0, 1}, "M12 507 L1012 517"},
-      {"taller than the box: moved up", {{0, 0}, {0, 2048}, {10, 0}}, {0, 1, 1}, "M507 -512 L507 1536 L517 -512"},
+       {"empty", {}, {}, ""},
+       {"a closed square, centred",
+        {{0, 0}, {600, 0}, {600, 600}, {0, 600}},
+        {0, 1, 1, 0x81},
+        "M212 212 L812 212 L812 812 L212 812Z "},
+       {"two closed figures: two spaces",
+        {{0, 0}, {100, 0}, {100, 100}, {200, 0}, {300, 0}, {300, 100}},
+        {0, 1, 0x81, 0, 1, 0x81},
+        "M362 462 L462 462 L462 562Z  M562 462 L662 462 L662 562Z "},
+       {"a curve ends the figure: Z only before the next M, none at the end",
+        {{0, 0}, {10, 0}, {20, 10}, {20, 20}, {0, 30}, {5, 30}},
+        {0, 3, 3, 0x83, 0, 1},
+        "M502 497 C512 497, 522 507, 522 517 Z M502 527 L507 527"},
+       {"the close mark on a curve's end point goes unseen",
+        {{0, 0}, {1, 0}, {2, 0}, {3, 0}},
+        {0, 3, 3, 0x81},
+        "M511 512 C512 512, 513 512, 514 512"},
+       {"dash and marker flags are cleared", {{0, 0}, {10, 10}}, {0x10, 0x21}, "M507 507 L517 517"},
+       {"other types write nothing but their space", {{0, 0}, {10, 10}, {5, 5}}, {0, 2, 0x40}, "M507 507  "},
+       {"a curve cut short", {{0, 0}, {10, 10}, {20, 20}}, {0, 1, 3}, "M502 502 L512 512 C522 522"},
+       {"halves round upward", {{-0.5, 0.5}, {1023.5, 0.5}}, {0, 1}, "M0 0 L1024 0"},
+       {"as wide as the box: to the origin only",
+        {{100, 100}, {1124, 100}, {1124, 300}},
+        {0, 1, 0x81},
+        "M0 0 L1024 0 L1024 200Z "},
+       {"no more than 1000 taken off", {{1500, 2000}, {1600, 2100}}, {0, 1}, "M962 1462 L1062 1562"},
+       {"negative coordinates", {{-3000, -10}, {-2000, 0}}, {0, 1}, "M12 507 L1012 517"},
+       {"taller than the box: moved up", {{0, 0}, {0, 2048}, {10, 0}}, {0, 1, 1}, "M507 -512 L507 1536 L517 -512"},
    };
    for (const Case& c : cases) {
       SCOPED_TRACE(c.what);
@@ -329,7 +346,7 @@ TEST(GlyphSvg, GlyphChoiceDiffersFromThePreviewsLookup)
 
    p.m_IconFont = L"Mine";
    EXPECT_FALSE(p.GetIconSVG(L"Play").IsEmpty());
-   EXPECT_EQ(p.GetIconSVG(L"play"), L"");   // no exact match: U+F100, which this font lacks
+   EXPECT_EQ(p.GetIconSVG(L"play"), L""); // no exact match: U+F100, which this font lacks
    EXPECT_EQ(p.GetIconFontGlyph(L"Mine", L"play"), Glyph(0xE072));
    EXPECT_NE(p.GetIconSVG(L"Play"), p.GetIconSVG(L"pause"));
 
@@ -361,12 +378,12 @@ TEST(GlyphSvg, MissingOrBrokenFontsGiveAnEmptyPath)
    ASSERT_GT(font.size(), 10000u);
    // Each folder stands in for a Font Awesome folder holding a broken file.
    const std::pair<const char*, std::string> broken[] = {
-      {"empty/", ""},
-      {"header/", font.substr(0, 12)},
-      {"tables/", font.substr(0, 1000)},
-      {"half/", font.substr(0, font.size() / 2)},
-      {"text/", "not a font at all"},
-      {"zeros/", std::string(font.size(), '\0')},
+       {"empty/", ""},
+       {"header/", font.substr(0, 12)},
+       {"tables/", font.substr(0, 1000)},
+       {"half/", font.substr(0, font.size() / 2)},
+       {"text/", "not a font at all"},
+       {"zeros/", std::string(font.size(), '\0')},
    };
    CPagelatheExtension p;
    p.m_IconFont = L"Font Awesome";
@@ -424,9 +441,10 @@ TEST(GlyphSvg, HostileFontsGiveBoundedPaths)
 
    TempLibrary lib;
    lib.Write("Tiny/tiny.ttf", font.Bytes());
-   lib.Write("Tiny/map.json", "{\"icons\": {\"e001\": {\"n\": \"square\"}, \"e002\": {\"n\": \"big\"}, "
-                              "\"e003\": {\"n\": \"multiplied\"}, \"e004\": {\"n\": \"nested\"}, \"e005\": {\"n\": \"self\"}, "
-                              "\"e006\": {\"n\": \"missing\"}, \"e007\": {\"n\": \"extreme\"}}}");
+   lib.Write("Tiny/map.json",
+             "{\"icons\": {\"e001\": {\"n\": \"square\"}, \"e002\": {\"n\": \"big\"}, "
+             "\"e003\": {\"n\": \"multiplied\"}, \"e004\": {\"n\": \"nested\"}, \"e005\": {\"n\": \"self\"}, "
+             "\"e006\": {\"n\": \"missing\"}, \"e007\": {\"n\": \"extreme\"}}}");
    CPagelatheExtension p;
    p.SetFontLibraryFolder(lib.Folder(), L"");
    p.m_IconFont = L"Tiny";

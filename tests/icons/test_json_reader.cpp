@@ -28,46 +28,46 @@ TEST(JsonReader, ResultCodesAndTreeShapes)
    struct Case {
       const wchar_t* text;
       int result;
-      const char* tree;   // Dump of the root
+      const char* tree; // Dump of the root
    } cases[] = {
-      {L"", 0, "JSON"},
-      {L"{}", 0, "JSON"},
-      {L" [ ] ", 0, "JSON"},
-      {L"{", -3, ""},
-      {L"}", -2, ""},
-      {L"[}", -2, ""},
-      {L"[]]", -2, ""},
-      {L"{\"a\":[1}", -2, ""},
-      {L"{\"a\":1}}", -2, ""},
-      {L"[]:]", 0, "JSON"},   // a surplus bracket after a colon names a token as the receiver: ignored
-      {L"\"abc", 0, "JSON"},
-      {L"{\"a\": \"abc", -3, ""},
-      {L"{\"a\": \"\\q\"}", -2, ""},
-      {L"{\"a\": \"\\u12G4\"}", -2, ""},
-      {L"{\"a\": \"\\u0041\\n\\\"\\/\"}", 0, "JSON{a=\\u0041\\n\\\"\\/}"},
-      {L"{\"a\": \"x\\u00", -3, ""},   // the text ends inside the escape
-      {L"{\"a\": \xE9}", -2, ""},
-      {L"{\"a\": \"\xE9\x01\"}", 0, "JSON{a=\xC3\xA9\x01}"},
-      {L"{\"a\": 1\x01}", -2, ""},
-      {L"\x01", -2, ""},
-      {L"// a comment\n{\"a\": \"b\"}", 0, "JSON{a=b}"},
-      {L"/ stray\r{\"a\": \"b\"} // end", 0, "JSON{a=b}"},
-      {L"#x\n{\"a\": \"b\"}", 0, "JSON=#x"},
-      {L"{a:1}", 0, "JSON{=a:1}"},
-      {L"{\"icons\": {\"e900\": {\"name\": \"home\"}}}", 0, "JSON{icons{e900{name=home}}}"},
-      {L"{\"list\": [1, \"a\"]}", 0, "JSON{list=1,list=a}"},
-      {L"[1, {\"k\": \"v\"}]", 0, "JSON{unknown=1,unknown{k=v}}"},
-      {L"{\"m\": [[1, 2]]}", 0, "JSON{m{unknown=1,unknown=2}}"},
-      {L"\"top\"", 0, "JSON=top"},
-      {L"42 43", 0, "JSON=42"},
-      {L"[1 2,,3]", 0, "JSON{unknown=1,unknown=2,unknown=3}"},
-      {L"{\"a\":\"b\" \"c\":\"d\"}", 0, "JSON{a=b}"},   // without the comma "c" counts as a second value of "a"
-      {L"{\"a\"}", 0, "JSON{=a}"},                  // a key without a value: nothing read past the end
-      {L"{\"a\":}", 0, "JSON{=a}"},
-      {L"{\"k\":[]}", 0, "JSON"},
-      {L"[[[]]]", 0, "JSON{unknown{unknown}}"},
-      {L"{\"a\":{\"b\":[{\"c\":\"d\"}]}}", 0, "JSON{a{b{c=d}}}"},
-      {L"tab\tend", 0, "JSON=tab"},
+       {L"", 0, "JSON"},
+       {L"{}", 0, "JSON"},
+       {L" [ ] ", 0, "JSON"},
+       {L"{", -3, ""},
+       {L"}", -2, ""},
+       {L"[}", -2, ""},
+       {L"[]]", -2, ""},
+       {L"{\"a\":[1}", -2, ""},
+       {L"{\"a\":1}}", -2, ""},
+       {L"[]:]", 0, "JSON"}, // a surplus bracket after a colon names a token as the receiver: ignored
+       {L"\"abc", 0, "JSON"},
+       {L"{\"a\": \"abc", -3, ""},
+       {L"{\"a\": \"\\q\"}", -2, ""},
+       {L"{\"a\": \"\\u12G4\"}", -2, ""},
+       {L"{\"a\": \"\\u0041\\n\\\"\\/\"}", 0, "JSON{a=\\u0041\\n\\\"\\/}"},
+       {L"{\"a\": \"x\\u00", -3, ""}, // the text ends inside the escape
+       {L"{\"a\": \xE9}", -2, ""},
+       {L"{\"a\": \"\xE9\x01\"}", 0, "JSON{a=\xC3\xA9\x01}"},
+       {L"{\"a\": 1\x01}", -2, ""},
+       {L"\x01", -2, ""},
+       {L"// a comment\n{\"a\": \"b\"}", 0, "JSON{a=b}"},
+       {L"/ stray\r{\"a\": \"b\"} // end", 0, "JSON{a=b}"},
+       {L"#x\n{\"a\": \"b\"}", 0, "JSON=#x"},
+       {L"{a:1}", 0, "JSON{=a:1}"},
+       {L"{\"icons\": {\"e900\": {\"name\": \"home\"}}}", 0, "JSON{icons{e900{name=home}}}"},
+       {L"{\"list\": [1, \"a\"]}", 0, "JSON{list=1,list=a}"},
+       {L"[1, {\"k\": \"v\"}]", 0, "JSON{unknown=1,unknown{k=v}}"},
+       {L"{\"m\": [[1, 2]]}", 0, "JSON{m{unknown=1,unknown=2}}"},
+       {L"\"top\"", 0, "JSON=top"},
+       {L"42 43", 0, "JSON=42"},
+       {L"[1 2,,3]", 0, "JSON{unknown=1,unknown=2,unknown=3}"},
+       {L"{\"a\":\"b\" \"c\":\"d\"}", 0, "JSON{a=b}"}, // without the comma "c" counts as a second value of "a"
+       {L"{\"a\"}", 0, "JSON{=a}"},                    // a key without a value: nothing read past the end
+       {L"{\"a\":}", 0, "JSON{=a}"},
+       {L"{\"k\":[]}", 0, "JSON"},
+       {L"[[[]]]", 0, "JSON{unknown{unknown}}"},
+       {L"{\"a\":{\"b\":[{\"c\":\"d\"}]}}", 0, "JSON{a{b{c=d}}}"},
+       {L"tab\tend", 0, "JSON=tab"},
    };
    for (const Case& c : cases) {
       SCOPED_TRACE(CString(c.text).ToUtf8());
@@ -122,7 +122,7 @@ TEST(JsonReader, LoadFileReadsWindows1252Bytes)
    EXPECT_EQ(document.GetFirstChild(document.m_Root)->m_Value, CString(L"caf\u00E9 \u20AC"));
    // An unreadable file leaves the document as it was.
    EXPECT_EQ(document.LoadFile(CString::FromUtf8(dir.Path("missing.json").string())), -2);
-   EXPECT_EQ(document.LoadFile(CString::FromUtf8(dir.Path("").string())), -2);   // a folder
+   EXPECT_EQ(document.LoadFile(CString::FromUtf8(dir.Path("").string())), -2); // a folder
    EXPECT_EQ(document.m_Root.GetChildCount(), 1);
    EXPECT_EQ(document.LoadFile(CString::FromUtf8(dir.Path("bom.json").string())), -2);
    EXPECT_EQ(document.LoadFile(CString::FromUtf8(dir.Path("nul.json").string())), 0);
@@ -138,23 +138,23 @@ TEST(JsonReader, DecodeEntities)
       const wchar_t* text;
       CString decoded;
    } cases[] = {
-      {L"Tom &amp; Jerry", L"Tom & Jerry"},
-      {L"&LT;b&Gt;", L"<b>"},
-      {L"&quot;&APOS;", L"\"'"},
-      {L"x&nbsp;y", L"x y"},
-      {L"&#169;", CString(L"\u00A9")},
-      {L"&# 65;", L"A"},
-      {L"&#65 B;C", L"AC"},
-      {L"&#x41;z", L"z"},
-      {L"&#;z", L"z"},
-      {L"&#65", L"A"},
-      {L"&#131137;", L"A"},   // 0x20041: the low 16 bits
-      {L"a&", L"a"},
-      {L"a&#", L"a"},
-      {L"R&D", L"R&D"},
-      {L"&&amp;", L"&&"},
-      {L"&amp", L"&amp"},
-      {L"", L""},
+       {L"Tom &amp; Jerry", L"Tom & Jerry"},
+       {L"&LT;b&Gt;", L"<b>"},
+       {L"&quot;&APOS;", L"\"'"},
+       {L"x&nbsp;y", L"x y"},
+       {L"&#169;", CString(L"\u00A9")},
+       {L"&# 65;", L"A"},
+       {L"&#65 B;C", L"AC"},
+       {L"&#x41;z", L"z"},
+       {L"&#;z", L"z"},
+       {L"&#65", L"A"},
+       {L"&#131137;", L"A"}, // 0x20041: the low 16 bits
+       {L"a&", L"a"},
+       {L"a&#", L"a"},
+       {L"R&D", L"R&D"},
+       {L"&&amp;", L"&&"},
+       {L"&amp", L"&amp"},
+       {L"", L""},
    };
    for (const Case& c : cases) {
       SCOPED_TRACE(CString(c.text).ToUtf8());
@@ -175,7 +175,7 @@ double SecondsToParse(const CString& text, int expected, int& depth)
       depth = 0;
       for (const CJsonNode* node = &document.m_Root; node->GetChildCount() > 0; node = node->GetChild(0))
          ++depth;
-   }   // the tree is destroyed inside the timing
+   } // the tree is destroyed inside the timing
    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -200,10 +200,10 @@ TEST(JsonReader, DeepNestingIsLinearAndNeedsNoStack)
       int result;
       int depthPerLevel;
    } shapes[] = {
-      {L"[", L"", L"", -3, 0},
-      {L"{\"a\":", L"1", L"}", 0, 1},
-      {L"[", L"1", L"]", 0, 1},
-      {L"{\"a\":[", L"1", L"]}", 0, 1},
+       {L"[", L"", L"", -3, 0},
+       {L"{\"a\":", L"1", L"}", 0, 1},
+       {L"[", L"1", L"]", 0, 1},
+       {L"{\"a\":[", L"1", L"]}", 0, 1},
    };
    for (const Shape& s : shapes) {
       SCOPED_TRACE(CString(s.open).ToUtf8());
