@@ -62,7 +62,8 @@ std::string SubFolderOf(const std::vector<std::string>& folderMap, const std::st
 // "/" and its drive letter dropped, as the module's own copying does.
 std::string LocalPath(std::string path)
 {
-   if (path.find('\\') != std::string::npos || (path.size() >= 2 && path[1] == ':' && std::isalpha(path[0]))) {
+   if (path.find('\\') != std::string::npos ||
+       (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0])))) {
       if (path.size() >= 2 && path[1] == ':')
          path.erase(0, 2);
       std::replace(path.begin(), path.end(), '\\', '/');
