@@ -9,6 +9,7 @@
 #include "platform/wnd/Shell.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -485,6 +486,24 @@ TEST(ModuleHelp, HelpOpensTheManualBesideTheModuleOnEveryPage)
    for (const CString& path : opened)
       EXPECT_EQ(path.ToUtf8(), expected);
    dlclose(module);
+}
+
+} // namespace
+
+namespace {
+
+// The build writes the manual where Help looks for it.
+TEST(Manual, IsARealPdfBesideTheModule)
+{
+   std::string path = PLURA_MODULE_FILE;
+   path.replace(path.rfind(".uqzx"), 5, ".pdf");
+   QFile file(QString::fromStdString(path));
+   ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path;
+   const QByteArray bytes = file.readAll();
+   EXPECT_TRUE(bytes.startsWith("%PDF-"));
+   EXPECT_TRUE(bytes.contains("/Type /Page") || bytes.contains("/Type/Page"));
+   EXPECT_TRUE(bytes.contains("/Subtype /Image") || bytes.contains("/Subtype/Image"));   // the preview picture
+   EXPECT_GT(bytes.size(), 20000);
 }
 
 } // namespace
