@@ -199,15 +199,19 @@ TEST(Markup, LabelsEscapedAndCompactClass)
    }
 }
 
-TEST(Markup, LeavesTheSettingsAlone)
+TEST(Markup, LeavesTheSettingsAloneButLowerCasesTheFolderList)
 {
    CPagelatheExtension o;
+   CStringArray folders;
+   folders.Add(L"MP3|Media");
+   o.SetPublishFolders(folders);
    const CStringArray before = [&] {
       CStringArray copy;
       copy.Copy(o.m_Tracks);
       return copy;
    }();
    o.GetHtml(L"");
+   EXPECT_EQ(o.m_PublishFolders[0], L"mp3|media");
    ASSERT_EQ(o.m_Tracks.GetSize(), before.GetSize());
    for (int i = 0; i < before.GetSize(); ++i)
       EXPECT_EQ(o.m_Tracks[i], before[i]);
