@@ -435,14 +435,22 @@ void CColorPickerPopup::DrawCell(CDC& dc, int index)
 
 void CColorPickerPopup::DrawCustomBox(CDC& dc)
 {
+   RECT area = m_customBox;
+   area.top += 2 * m_margin;
+   dc.FillSolidRect(&area, GetSysColor(COLOR_WINDOW));
+   // An etched line separates the box from the grid.
+   const int lineLeft = m_customBox.left + 2 * m_margin;
+   const int lineWidth = RectWidth(m_customBox) - 4 * m_margin;
+   dc.FillSolidRect(lineLeft, m_customBox.top, lineWidth, 1, GetSysColor(COLOR_BTNSHADOW));
+   dc.FillSolidRect(lineLeft, m_customBox.top + 1, lineWidth, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
+   InflateRect(&area, -1, -1);
    const bool marked = m_hot == kCustomBox || m_chosen == kCustomBox;
-   RECT box = m_customBox;
-   dc.FillSolidRect(&box, marked ? kHotFill : GetSysColor(COLOR_WINDOW));
+   dc.FillSolidRect(&area, marked ? kHotFill : GetSysColor(COLOR_WINDOW));
    if (marked)
-      dc.Draw3dRect(&box, kHotFrame, kHotFrame);
+      dc.Draw3dRect(&area, kHotFrame, kHotFrame);
    CFont* old = dc.SelectObject(&m_font);
    const int mode = dc.SetBkMode(TRANSPARENT);
-   dc.DrawText(m_customText, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+   dc.DrawText(m_customText, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
    dc.SetBkMode(mode);
    dc.SelectObject(old);
 }
@@ -487,8 +495,7 @@ void CColorPickerPopup::OnMouseMove(POINT point)
    if (PtInRect(&m_customBox, point)) {
       index = kCustomBox;
    } else {
-      if (point.x < 0 || point.y < 0)
-         return;   // the margin: truncation toward zero would make it row or column 0
+      // Division truncates toward zero: the left and top margins count as column and row 0.
       const int row = point.y / m_cell, column = point.x / m_cell;
       if (row >= m_rows || column >= m_columns || row * m_columns + column >= m_count)
          return;
