@@ -30,12 +30,11 @@ bool IsThemeLibrary(const wchar_t* name)
    return n == L"uxtheme.dll" || n == L"uxtheme";
 }
 
-struct Theme {
-   QWidget* widget;
-   std::wstring classList;
-};
+// Every themed part is drawn from the application's one style, so one handle serves all
+// windows; closing it is a no-op and nothing can leak when a caller forgets to.
+char g_comboBoxTheme;
 
-HTHEME OpenThemeDataImpl(HWND window, const wchar_t* classList)
+HTHEME OpenThemeDataImpl(HWND, const wchar_t* classList)
 {
    if (!qApp || !QApplication::style() || !classList)
       return nullptr;
@@ -44,19 +43,15 @@ HTHEME OpenThemeDataImpl(HWND window, const wchar_t* classList)
       c = wchar_t(std::towupper(c));
    if (cls != L"COMBOBOX")
       return nullptr;
-   return new Theme{wnd::WidgetOf(window), cls};
+   return &g_comboBoxTheme;
 }
 
-HRESULT CloseThemeDataImpl(HTHEME theme)
-{
-   delete static_cast<Theme*>(theme);
-   return S_OK;
-}
+HRESULT CloseThemeDataImpl(HTHEME theme) { return theme == &g_comboBoxTheme ? S_OK : E_FAIL; }
 
 // Drawn into an image over the button face, then copied pixel by pixel: a themed part is small.
 HRESULT DrawThemeBackgroundImpl(HTHEME theme, HDC dc, int part, int state, const RECT* rect, const RECT* clip)
 {
-   if (!theme || !dc || !rect || part != CP_DROPDOWNBUTTON || !qApp)
+   if (theme != &g_comboBoxTheme || !dc || !rect || part != CP_DROPDOWNBUTTON || !qApp)
       return E_FAIL;
    const int w = RectWidth(*rect), h = RectHeight(*rect);
    if (w <= 0 || h <= 0)
