@@ -12,80 +12,176 @@ namespace {
 // ---- colour table ----
 
 // CSS #RRGGBB into a COLORREF.
-constexpr COLORREF Css(DWORD rgb) { return RGB(BYTE(rgb >> 16), BYTE(rgb >> 8), BYTE(rgb)); }
+constexpr COLORREF Css(DWORD rgb)
+{
+   return RGB(BYTE(rgb >> 16), BYTE(rgb >> 8), BYTE(rgb));
+}
 
 constexpr std::array<NamedColor, 140> kColors{{
-   {Css(0x000000), L"Black"}, {Css(0x191970), L"Midnight Blue"}, {Css(0x4B0082), L"Indigo"},
-   {Css(0x800080), L"Purple"}, {Css(0x800000), L"Maroon"}, {Css(0xA52A2A), L"Brown"},
-   {Css(0xBC8F8F), L"Rosy Brown"}, {Css(0xBDB76B), L"Dark Khaki"}, {Css(0x2E8B57), L"Sea Green"},
-   {Css(0x006400), L"Dark Green"}, {Css(0x708090), L"Slate Gray"}, {Css(0x008B8B), L"Dark Cyan"},
-   {Css(0xFF1493), L"Deep Pink"}, {Css(0xC71585), L"Medium Violet Red"},
+    {Css(0x000000), L"Black"},
+    {Css(0x191970), L"Midnight Blue"},
+    {Css(0x4B0082), L"Indigo"},
+    {Css(0x800080), L"Purple"},
+    {Css(0x800000), L"Maroon"},
+    {Css(0xA52A2A), L"Brown"},
+    {Css(0xBC8F8F), L"Rosy Brown"},
+    {Css(0xBDB76B), L"Dark Khaki"},
+    {Css(0x2E8B57), L"Sea Green"},
+    {Css(0x006400), L"Dark Green"},
+    {Css(0x708090), L"Slate Gray"},
+    {Css(0x008B8B), L"Dark Cyan"},
+    {Css(0xFF1493), L"Deep Pink"},
+    {Css(0xC71585), L"Medium Violet Red"},
 
-   // Dark Slate Gray is lighter than the CSS value, so that it differs from its neighbours.
-   {Css(0x4F4F4F), L"Dark Slate Gray"}, {Css(0x000080), L"Navy"}, {Css(0x483D8B), L"Dark Slate Blue"},
-   {Css(0x8B008B), L"Dark Magenta"}, {Css(0x8B0000), L"Dark Red"}, {Css(0xB22222), L"Firebrick"},
-   {Css(0xDEB887), L"Burly Wood"}, {Css(0xF0E68C), L"Khaki"}, {Css(0x3CB371), L"Medium Sea Green"},
-   {Css(0x008080), L"Teal"}, {Css(0x778899), L"Light Slate Gray"}, {Css(0x20B2AA), L"Light Sea Green"},
-   {Css(0xFF69B4), L"Hot Pink"}, {Css(0xDB7093), L"Pale Violet Red"},
+    // Dark Slate Gray is lighter than the CSS value, so that it differs from its neighbours.
+    {Css(0x4F4F4F), L"Dark Slate Gray"},
+    {Css(0x000080), L"Navy"},
+    {Css(0x483D8B), L"Dark Slate Blue"},
+    {Css(0x8B008B), L"Dark Magenta"},
+    {Css(0x8B0000), L"Dark Red"},
+    {Css(0xB22222), L"Firebrick"},
+    {Css(0xDEB887), L"Burly Wood"},
+    {Css(0xF0E68C), L"Khaki"},
+    {Css(0x3CB371), L"Medium Sea Green"},
+    {Css(0x008080), L"Teal"},
+    {Css(0x778899), L"Light Slate Gray"},
+    {Css(0x20B2AA), L"Light Sea Green"},
+    {Css(0xFF69B4), L"Hot Pink"},
+    {Css(0xDB7093), L"Pale Violet Red"},
 
-   // Fuchsia and Aqua are one step off Magenta and Cyan, which CSS gives the same values.
-   {Css(0x696969), L"Dim Gray"}, {Css(0x00008B), L"Dark Blue"}, {Css(0x6A5ACD), L"Slate Blue"},
-   {Css(0x8A2BE2), L"Blue Violet"}, {Css(0x8B4513), L"Saddle Brown"}, {Css(0xCD5C5C), L"Indian Red"},
-   {Css(0xF5DEB3), L"Wheat"}, {Css(0xEEE8AA), L"Pale Goldenrod"}, {Css(0x32CD32), L"Lime Green"},
-   {Css(0x556B2F), L"Dark Olive Green"}, {Css(0x5F9EA0), L"Cadet Blue"}, {Css(0x00CED1), L"Dark Turquoise"},
-   {Css(0xFE00FE), L"Fuchsia"}, {Css(0xF08080), L"Light Coral"},
+    // Fuchsia and Aqua are one step off Magenta and Cyan, which CSS gives the same values.
+    {Css(0x696969), L"Dim Gray"},
+    {Css(0x00008B), L"Dark Blue"},
+    {Css(0x6A5ACD), L"Slate Blue"},
+    {Css(0x8A2BE2), L"Blue Violet"},
+    {Css(0x8B4513), L"Saddle Brown"},
+    {Css(0xCD5C5C), L"Indian Red"},
+    {Css(0xF5DEB3), L"Wheat"},
+    {Css(0xEEE8AA), L"Pale Goldenrod"},
+    {Css(0x32CD32), L"Lime Green"},
+    {Css(0x556B2F), L"Dark Olive Green"},
+    {Css(0x5F9EA0), L"Cadet Blue"},
+    {Css(0x00CED1), L"Dark Turquoise"},
+    {Css(0xFE00FE), L"Fuchsia"},
+    {Css(0xF08080), L"Light Coral"},
 
-   {Css(0x808080), L"Gray"}, {Css(0x0000CD), L"Medium Blue"}, {Css(0x7B68EE), L"Medium Slate Blue"},
-   {Css(0x9400D3), L"Dark Violet"}, {Css(0xA0522D), L"Sienna"}, {Css(0xDC143C), L"Crimson"},
-   {Css(0xFFDEAD), L"Navajo White"}, {Css(0xFFFFE0), L"Light Yellow"}, {Css(0x90EE90), L"Light Green"},
-   {Css(0x808000), L"Olive"}, {Css(0x4682B4), L"Steel Blue"}, {Css(0x66CDAA), L"Medium Aquamarine"},
-   {Css(0xFF00FF), L"Magenta"}, {Css(0xE9967A), L"Dark Salmon"},
+    {Css(0x808080), L"Gray"},
+    {Css(0x0000CD), L"Medium Blue"},
+    {Css(0x7B68EE), L"Medium Slate Blue"},
+    {Css(0x9400D3), L"Dark Violet"},
+    {Css(0xA0522D), L"Sienna"},
+    {Css(0xDC143C), L"Crimson"},
+    {Css(0xFFDEAD), L"Navajo White"},
+    {Css(0xFFFFE0), L"Light Yellow"},
+    {Css(0x90EE90), L"Light Green"},
+    {Css(0x808000), L"Olive"},
+    {Css(0x4682B4), L"Steel Blue"},
+    {Css(0x66CDAA), L"Medium Aquamarine"},
+    {Css(0xFF00FF), L"Magenta"},
+    {Css(0xE9967A), L"Dark Salmon"},
 
-   {Css(0xA9A9A9), L"Dark Gray"}, {Css(0x0000FF), L"Blue"}, {Css(0x9370DB), L"Medium Purple"},
-   {Css(0x9932CC), L"Dark Orchid"}, {Css(0xD2691E), L"Chocolate"}, {Css(0xFF0000), L"Red"},
-   {Css(0xFFDAB9), L"Peach Puff"}, {Css(0xFAFAD2), L"Light Goldenrod Yellow"}, {Css(0x98FB98), L"Pale Green"},
-   {Css(0x6B8E23), L"Olive Drab"}, {Css(0x6495ED), L"Cornflower Blue"}, {Css(0x48D1CC), L"Medium Turquoise"},
-   {Css(0xFFB6C1), L"Light Pink"}, {Css(0xD2B48C), L"Tan"},
+    {Css(0xA9A9A9), L"Dark Gray"},
+    {Css(0x0000FF), L"Blue"},
+    {Css(0x9370DB), L"Medium Purple"},
+    {Css(0x9932CC), L"Dark Orchid"},
+    {Css(0xD2691E), L"Chocolate"},
+    {Css(0xFF0000), L"Red"},
+    {Css(0xFFDAB9), L"Peach Puff"},
+    {Css(0xFAFAD2), L"Light Goldenrod Yellow"},
+    {Css(0x98FB98), L"Pale Green"},
+    {Css(0x6B8E23), L"Olive Drab"},
+    {Css(0x6495ED), L"Cornflower Blue"},
+    {Css(0x48D1CC), L"Medium Turquoise"},
+    {Css(0xFFB6C1), L"Light Pink"},
+    {Css(0xD2B48C), L"Tan"},
 
-   {Css(0xC0C0C0), L"Silver"}, {Css(0x4169E1), L"Royal Blue"}, {Css(0xD8BFD8), L"Thistle"},
-   {Css(0xBA55D3), L"Medium Orchid"}, {Css(0xCD853F), L"Peru"}, {Css(0xFF4500), L"Orange Red"},
-   {Css(0xFFE4B5), L"Moccasin"}, {Css(0xFFFACD), L"Lemon Chiffon"}, {Css(0x00FF7F), L"Spring Green"},
-   {Css(0x008000), L"Green"}, {Css(0xB0C4DE), L"Light Steel Blue"}, {Css(0x40E0D0), L"Turquoise"},
-   {Css(0xFFE4E1), L"Misty Rose"}, {Css(0xFFA500), L"Orange"},
+    {Css(0xC0C0C0), L"Silver"},
+    {Css(0x4169E1), L"Royal Blue"},
+    {Css(0xD8BFD8), L"Thistle"},
+    {Css(0xBA55D3), L"Medium Orchid"},
+    {Css(0xCD853F), L"Peru"},
+    {Css(0xFF4500), L"Orange Red"},
+    {Css(0xFFE4B5), L"Moccasin"},
+    {Css(0xFFFACD), L"Lemon Chiffon"},
+    {Css(0x00FF7F), L"Spring Green"},
+    {Css(0x008000), L"Green"},
+    {Css(0xB0C4DE), L"Light Steel Blue"},
+    {Css(0x40E0D0), L"Turquoise"},
+    {Css(0xFFE4E1), L"Misty Rose"},
+    {Css(0xFFA500), L"Orange"},
 
-   {Css(0xD3D3D3), L"Light Gray"}, {Css(0x1E90FF), L"Dodger Blue"}, {Css(0xE6E6FA), L"Lavender"},
-   {Css(0xDA70D6), L"Orchid"}, {Css(0xB8860B), L"Dark Goldenrod"}, {Css(0xFF6347), L"Tomato"},
-   {Css(0xFFE4C4), L"Bisque"}, {Css(0xFDF5E6), L"Old Lace"}, {Css(0x00FF00), L"Lime"},
-   {Css(0x228B22), L"Forest Green"}, {Css(0xADD8E6), L"Light Blue"}, {Css(0x7FFFD4), L"Aquamarine"},
-   {Css(0xFFEFD5), L"Papaya Whip"}, {Css(0xFFD700), L"Gold"},
+    {Css(0xD3D3D3), L"Light Gray"},
+    {Css(0x1E90FF), L"Dodger Blue"},
+    {Css(0xE6E6FA), L"Lavender"},
+    {Css(0xDA70D6), L"Orchid"},
+    {Css(0xB8860B), L"Dark Goldenrod"},
+    {Css(0xFF6347), L"Tomato"},
+    {Css(0xFFE4C4), L"Bisque"},
+    {Css(0xFDF5E6), L"Old Lace"},
+    {Css(0x00FF00), L"Lime"},
+    {Css(0x228B22), L"Forest Green"},
+    {Css(0xADD8E6), L"Light Blue"},
+    {Css(0x7FFFD4), L"Aquamarine"},
+    {Css(0xFFEFD5), L"Papaya Whip"},
+    {Css(0xFFD700), L"Gold"},
 
-   {Css(0xDCDCDC), L"Gainsboro"}, {Css(0x00BFFF), L"Deep Sky Blue"}, {Css(0xF0F8FF), L"Alice Blue"},
-   {Css(0xEE82EE), L"Violet"}, {Css(0xDAA520), L"Goldenrod"}, {Css(0xFF7F50), L"Coral"},
-   {Css(0xFFEBCD), L"Blanched Almond"}, {Css(0xFAF0E6), L"Linen"}, {Css(0x7CFC00), L"Lawn Green"},
-   {Css(0x8FBC8F), L"Dark Sea Green"}, {Css(0xB0E0E6), L"Powder Blue"}, {Css(0xAFEEEE), L"Pale Turquoise"},
-   {Css(0xFFF0F5), L"Lavender Blush"}, {Css(0xFFFF00), L"Yellow"},
+    {Css(0xDCDCDC), L"Gainsboro"},
+    {Css(0x00BFFF), L"Deep Sky Blue"},
+    {Css(0xF0F8FF), L"Alice Blue"},
+    {Css(0xEE82EE), L"Violet"},
+    {Css(0xDAA520), L"Goldenrod"},
+    {Css(0xFF7F50), L"Coral"},
+    {Css(0xFFEBCD), L"Blanched Almond"},
+    {Css(0xFAF0E6), L"Linen"},
+    {Css(0x7CFC00), L"Lawn Green"},
+    {Css(0x8FBC8F), L"Dark Sea Green"},
+    {Css(0xB0E0E6), L"Powder Blue"},
+    {Css(0xAFEEEE), L"Pale Turquoise"},
+    {Css(0xFFF0F5), L"Lavender Blush"},
+    {Css(0xFFFF00), L"Yellow"},
 
-   {Css(0xF5F5F5), L"White Smoke"}, {Css(0x87CEFA), L"Light Sky Blue"}, {Css(0xF0FFF0), L"Honeydew"},
-   {Css(0xDDA0DD), L"Plum"}, {Css(0xFF8C00), L"Dark Orange"}, {Css(0xFA8072), L"Salmon"},
-   {Css(0xFFF8DC), L"Cornsilk"}, {Css(0xFFFAFA), L"Snow"}, {Css(0x7FFF00), L"Chartreuse"},
-   {Css(0x9ACD32), L"Yellow Green"}, {Css(0xE0FFFF), L"Light Cyan"}, {Css(0x00FEFE), L"Aqua"},
-   {Css(0xFFFAF0), L"Floral White"}, {Css(0xFAEBD7), L"Antique White"},
+    {Css(0xF5F5F5), L"White Smoke"},
+    {Css(0x87CEFA), L"Light Sky Blue"},
+    {Css(0xF0FFF0), L"Honeydew"},
+    {Css(0xDDA0DD), L"Plum"},
+    {Css(0xFF8C00), L"Dark Orange"},
+    {Css(0xFA8072), L"Salmon"},
+    {Css(0xFFF8DC), L"Cornsilk"},
+    {Css(0xFFFAFA), L"Snow"},
+    {Css(0x7FFF00), L"Chartreuse"},
+    {Css(0x9ACD32), L"Yellow Green"},
+    {Css(0xE0FFFF), L"Light Cyan"},
+    {Css(0x00FEFE), L"Aqua"},
+    {Css(0xFFFAF0), L"Floral White"},
+    {Css(0xFAEBD7), L"Antique White"},
 
-   {Css(0xFFFFFF), L"White"}, {Css(0x87CEEB), L"Sky Blue"}, {Css(0xF5FFFA), L"Mint Cream"},
-   {Css(0xFFC0CB), L"Pink"}, {Css(0xF4A460), L"Sandy Brown"}, {Css(0xFFA07A), L"Light Salmon"},
-   {Css(0xF5F5DC), L"Beige"}, {Css(0xF8F8FF), L"Ghost White"}, {Css(0xADFF2F), L"Green Yellow"},
-   {Css(0x00FA9A), L"Medium Spring Green"}, {Css(0xF0FFFF), L"Azure"}, {Css(0x00FFFF), L"Cyan"},
-   {Css(0xFFFFF0), L"Ivory"}, {Css(0xFFF5EE), L"Sea Shell"},
+    {Css(0xFFFFFF), L"White"},
+    {Css(0x87CEEB), L"Sky Blue"},
+    {Css(0xF5FFFA), L"Mint Cream"},
+    {Css(0xFFC0CB), L"Pink"},
+    {Css(0xF4A460), L"Sandy Brown"},
+    {Css(0xFFA07A), L"Light Salmon"},
+    {Css(0xF5F5DC), L"Beige"},
+    {Css(0xF8F8FF), L"Ghost White"},
+    {Css(0xADFF2F), L"Green Yellow"},
+    {Css(0x00FA9A), L"Medium Spring Green"},
+    {Css(0xF0FFFF), L"Azure"},
+    {Css(0x00FFFF), L"Cyan"},
+    {Css(0xFFFFF0), L"Ivory"},
+    {Css(0xFFF5EE), L"Sea Shell"},
 }};
 
-constexpr COLORREF kHotFill = 0xC2F1FC;    // #FCF1C2
-constexpr COLORREF kHotFrame = 0x3695F2;   // #F29536
+constexpr COLORREF kHotFill = 0xC2F1FC;  // #FCF1C2
+constexpr COLORREF kHotFrame = 0x3695F2; // #F29536
 constexpr int kCustomBox = -2;
 constexpr int kNothing = -1;
 
 } // namespace
 
-std::span<const NamedColor> ColorPickerTable() { return kColors; }
+std::span<const NamedColor> ColorPickerTable()
+{
+   return kColors;
+}
 
 int FindColorCell(COLORREF color)
 {
@@ -140,7 +236,10 @@ CThemeLibrary::~CThemeLibrary()
       FreeLibrary(m_library);
 }
 
-BOOL CThemeLibrary::IsAppThemed() const { return m_isAppThemed && m_isAppThemed(); }
+BOOL CThemeLibrary::IsAppThemed() const
+{
+   return m_isAppThemed && m_isAppThemed();
+}
 
 HTHEME CThemeLibrary::OpenTheme(HWND window, const wchar_t* classList)
 {
@@ -226,7 +325,8 @@ void CColorPicker::DrawItem(DRAWITEMSTRUCT* item)
    if (m_theme.IsAppThemed()) {
       CWnd* main = AfxGetMainWnd();
       if (m_theme.OpenTheme(main ? main->m_hWnd : nullptr, L"COMBOBOX"))
-         m_theme.PaintBackground(*dc, CP_DROPDOWNBUTTON, (state & ODS_SELECTED) ? CBXS_PRESSED : CBXS_NORMAL, &arrow, &arrow);
+         m_theme.PaintBackground(*dc, CP_DROPDOWNBUTTON, (state & ODS_SELECTED) ? CBXS_PRESSED : CBXS_NORMAL, &arrow,
+                                 &arrow);
    } else {
       UINT frame = DFCS_SCROLLDOWN;
       if (state & ODS_SELECTED)
@@ -261,7 +361,7 @@ BOOL CColorPicker::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRE
 {
    if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
       OpenPopup();
-      return TRUE;   // the parent gets no BN_CLICKED
+      return TRUE; // the parent gets no BN_CLICKED
    }
    return CButton::OnChildNotify(message, wParam, lParam, result);
 }
@@ -318,7 +418,7 @@ void DDX_ColorPicker(CDataExchange* dx, int id, COLORREF& value)
 // ---- popup ----
 
 CColorPickerPopup::CColorPickerPopup(COLORREF color, CColorPicker* owner, const wchar_t* customText)
-   : m_initial(color), m_current(color), m_customText(customText ? customText : L""), m_owner(owner)
+    : m_initial(color), m_current(color), m_customText(customText ? customText : L""), m_owner(owner)
 {
    m_rows = m_count / m_columns + (m_count % m_columns ? 1 : 0);
    HDC screen = GetDC(nullptr);
@@ -461,7 +561,8 @@ void CColorPickerPopup::Paint(CDC& screen)
    GetClientRect(&client);
    CDC dc;
    CBitmap bitmap;
-   if (!dc.CreateCompatibleDC(&screen) || !bitmap.CreateCompatibleBitmap(&screen, RectWidth(client), RectHeight(client)))
+   if (!dc.CreateCompatibleDC(&screen) ||
+       !bitmap.CreateCompatibleBitmap(&screen, RectWidth(client), RectHeight(client)))
       return;
    CBitmap* oldBitmap = dc.SelectObject(&bitmap);
    dc.FillSolidRect(&client, GetSysColor(COLOR_WINDOW));
@@ -477,7 +578,9 @@ void CColorPickerPopup::MakeHot(int index)
 {
    // Redrawn on a client context: the window repaints with the new hot index.
    m_hot = index;
-   { CClientDC dc(this); }
+   {
+      CClientDC dc(this);
+   }
    if (index >= 0) {
       m_current = kColors[std::size_t(index)].color;
       if (m_owner)
@@ -525,10 +628,14 @@ void CColorPickerPopup::OnKeyDown(UINT key)
       hot = hot == kCustomBox ? last : hot == kNothing ? kCustomBox : (hot == 0 ? kCustomBox : hot - 1);
       break;
    case VK_DOWN:
-      hot = hot == kCustomBox ? 0 : hot == kNothing ? kCustomBox : (hot + m_columns > last ? kCustomBox : hot + m_columns);
+      hot = hot == kCustomBox ? 0
+            : hot == kNothing ? kCustomBox
+                              : (hot + m_columns > last ? kCustomBox : hot + m_columns);
       break;
    case VK_UP:
-      hot = hot == kCustomBox ? last : hot == kNothing ? kCustomBox : (hot - m_columns < 0 ? kCustomBox : hot - m_columns);
+      hot = hot == kCustomBox ? last
+            : hot == kNothing ? kCustomBox
+                              : (hot - m_columns < 0 ? kCustomBox : hot - m_columns);
       break;
    default:
       return;
@@ -608,4 +715,7 @@ LRESULT CColorPickerPopup::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
    }
 }
 
-void CColorPickerPopup::PostNcDestroy() { delete this; }
+void CColorPickerPopup::PostNcDestroy()
+{
+   delete this;
+}

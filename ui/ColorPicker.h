@@ -15,11 +15,11 @@
 
 #include <span>
 
-constexpr UINT WM_COLORPICKER_CHANGING = WM_USER + 1001;    // the hot cell changed
-constexpr UINT WM_COLORPICKER_DROPDOWN = WM_USER + 1002;    // the popup opened
-constexpr UINT WM_COLORPICKER_CLOSEUP = WM_USER + 1003;     // the popup closed
-constexpr UINT WM_COLORPICKER_SELECTED = WM_USER + 1004;    // a colour was chosen
-constexpr UINT WM_COLORPICKER_CANCELLED = WM_USER + 1005;   // the choice was cancelled
+constexpr UINT WM_COLORPICKER_CHANGING = WM_USER + 1001;  // the hot cell changed
+constexpr UINT WM_COLORPICKER_DROPDOWN = WM_USER + 1002;  // the popup opened
+constexpr UINT WM_COLORPICKER_CLOSEUP = WM_USER + 1003;   // the popup closed
+constexpr UINT WM_COLORPICKER_SELECTED = WM_USER + 1004;  // a colour was chosen
+constexpr UINT WM_COLORPICKER_CANCELLED = WM_USER + 1005; // the choice was cancelled
 
 struct NamedColor {
    COLORREF color;
@@ -54,7 +54,7 @@ public:
 private:
    HTHEME m_theme = nullptr;
    HMODULE m_library = nullptr;
-   bool m_loaded = false;   // this object loaded the library and frees it
+   bool m_loaded = false; // this object loaded the library and frees it
    CString m_classList;
    HWND m_window = nullptr;
    OpenThemeDataFn m_open = nullptr;

@@ -16,7 +16,7 @@ int CollectFont(const LOGFONTW* font, const TEXTMETRICW*, DWORD fontType, LPARAM
 {
    if (font && CFontNameCombo::IsListed(fontType, font->lfCharSet))
       reinterpret_cast<Fonts*>(data)->push_back(std::make_unique<LOGFONTW>(*font));
-   return 1;   // always to the end
+   return 1; // always to the end
 }
 
 bool LessIgnoringCase(const std::unique_ptr<LOGFONTW>& a, const std::unique_ptr<LOGFONTW>& b)
@@ -32,7 +32,10 @@ bool LessIgnoringCase(const std::unique_ptr<LOGFONTW>& a, const std::unique_ptr<
 
 } // namespace
 
-bool CFontNameCombo::IsListed(DWORD fontType, BYTE charSet) { return fontType == TRUETYPE_FONTTYPE && charSet != SYMBOL_CHARSET; }
+bool CFontNameCombo::IsListed(DWORD fontType, BYTE charSet)
+{
+   return fontType == TRUETYPE_FONTTYPE && charSet != SYMBOL_CHARSET;
+}
 
 void CFontNameCombo::PreSubclassWindow()
 {
@@ -72,7 +75,10 @@ LRESULT CFontNameCombo::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
    return CComboBox::WindowProc(message, wParam, lParam);
 }
 
-void CFontNameCombo::MeasureItem(MEASUREITEMSTRUCT* item) { item->itemHeight = 14; }
+void CFontNameCombo::MeasureItem(MEASUREITEMSTRUCT* item)
+{
+   item->itemHeight = 14;
+}
 
 // Runs only for an owner-drawn list (the Settings page's is not one): each name in its own face.
 void CFontNameCombo::DrawItem(DRAWITEMSTRUCT* item)

@@ -96,8 +96,8 @@ public:
    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-   CColorPicker m_BackgroundPicker, m_ControlsPicker, m_PlaylistBackgroundPicker, m_PlaylistTextPicker,
-      m_PrimaryPicker, m_SecondaryPicker, m_TrackPicker, m_ShadowPicker;
+   CColorPicker m_BackgroundPicker, m_ControlsPicker, m_PlaylistBackgroundPicker, m_PlaylistTextPicker, m_PrimaryPicker,
+       m_SecondaryPicker, m_TrackPicker, m_ShadowPicker;
    CFontNameCombo m_FontNameBox;
    CComboBox m_FontSizeList, m_LayoutList, m_PresetList;
    std::array<CSpinButtonCtrl, 17> m_Spins;

@@ -57,4 +57,4 @@ constexpr int IDC_PLAYLIST_OPACITY = 1136;
 constexpr int kSpinOffset = 20;
 
 // Labels page, in the order of the player's label fields.
-constexpr int IDC_LABEL_FIRST = 1200;   // IDC_LABEL_FIRST + 0 .. + 11
+constexpr int IDC_LABEL_FIRST = 1200; // IDC_LABEL_FIRST + 0 .. + 11

@@ -10,35 +10,38 @@ namespace {
 struct NumberBox {
    int id;
    int CSettingsPage::*member;
-   int low, high;   // the arrows' range; typed values are not held to it
+   int low, high; // the arrows' range; typed values are not held to it
 };
 
 constexpr NumberBox kNumbers[] = {
-   {IDC_BORDER_WIDTH, &CSettingsPage::m_BorderWidth, 0, 999},
-   {IDC_BORDER_RADIUS, &CSettingsPage::m_BorderRadius, 0, 999},
-   {IDC_COVER_SIZE, &CSettingsPage::m_CoverSize, 80, 999},
-   {IDC_COVER_RADIUS, &CSettingsPage::m_CoverRadius, 0, 999},
-   {IDC_PADDING, &CSettingsPage::m_Padding, 0, 99},
-   {IDC_SPACING, &CSettingsPage::m_Spacing, 0, 99},
-   {IDC_PLAYLIST_PADDING_H, &CSettingsPage::m_PlaylistPaddingH, 0, 99},
-   {IDC_PLAYLIST_PADDING_V, &CSettingsPage::m_PlaylistPaddingV, 0, 99},
-   {IDC_CONTROL_SIZE, &CSettingsPage::m_ControlSize, 16, 160},
-   {IDC_CONTROL_RADIUS, &CSettingsPage::m_ControlRadius, 0, 999},
-   {IDC_SHADOW_OFFSET_X, &CSettingsPage::m_ShadowOffsetX, -255, 255},
-   {IDC_SHADOW_OFFSET_Y, &CSettingsPage::m_ShadowOffsetY, -255, 255},
-   {IDC_SHADOW_ALPHA, &CSettingsPage::m_ShadowAlpha, 0, 255},
-   {IDC_SHADOW_BLUR, &CSettingsPage::m_ShadowBlur, 0, 255},
-   {IDC_BREAKPOINT, &CSettingsPage::m_Breakpoint, 320, 2000},
-   {IDC_THUMB_SIZE, &CSettingsPage::m_ThumbSize, 4, 48},
-   {IDC_PLAYLIST_OPACITY, &CSettingsPage::m_PlaylistOpacity, 0, 255},
+    {IDC_BORDER_WIDTH, &CSettingsPage::m_BorderWidth, 0, 999},
+    {IDC_BORDER_RADIUS, &CSettingsPage::m_BorderRadius, 0, 999},
+    {IDC_COVER_SIZE, &CSettingsPage::m_CoverSize, 80, 999},
+    {IDC_COVER_RADIUS, &CSettingsPage::m_CoverRadius, 0, 999},
+    {IDC_PADDING, &CSettingsPage::m_Padding, 0, 99},
+    {IDC_SPACING, &CSettingsPage::m_Spacing, 0, 99},
+    {IDC_PLAYLIST_PADDING_H, &CSettingsPage::m_PlaylistPaddingH, 0, 99},
+    {IDC_PLAYLIST_PADDING_V, &CSettingsPage::m_PlaylistPaddingV, 0, 99},
+    {IDC_CONTROL_SIZE, &CSettingsPage::m_ControlSize, 16, 160},
+    {IDC_CONTROL_RADIUS, &CSettingsPage::m_ControlRadius, 0, 999},
+    {IDC_SHADOW_OFFSET_X, &CSettingsPage::m_ShadowOffsetX, -255, 255},
+    {IDC_SHADOW_OFFSET_Y, &CSettingsPage::m_ShadowOffsetY, -255, 255},
+    {IDC_SHADOW_ALPHA, &CSettingsPage::m_ShadowAlpha, 0, 255},
+    {IDC_SHADOW_BLUR, &CSettingsPage::m_ShadowBlur, 0, 255},
+    {IDC_BREAKPOINT, &CSettingsPage::m_Breakpoint, 320, 2000},
+    {IDC_THUMB_SIZE, &CSettingsPage::m_ThumbSize, 4, 48},
+    {IDC_PLAYLIST_OPACITY, &CSettingsPage::m_PlaylistOpacity, 0, 255},
 };
 static_assert(std::size(kNumbers) == 17);
 
-constexpr int kFontSizes[] = {6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 20, 22, 24, 26, 28, 32, 36, 40, 48, 56, 64, 72, 80, 96};
+constexpr int kFontSizes[] = {6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 18, 20,
+                              22, 24, 26, 28, 32, 36, 40, 48, 56, 64, 72, 80, 96};
 
 // The seven buttons a preset sets; choosing a colour in one of them makes the preset "Custom".
-constexpr int kPresetButtons[] = {IDC_BACKGROUND_COLOR, IDC_PLAYLIST_BACKGROUND_COLOR, IDC_PLAYLIST_TEXT_COLOR,
-                                  IDC_CONTROLS_COLOR, IDC_TRACK_COLOR, IDC_PRIMARY_COLOR, IDC_SECONDARY_COLOR};
+constexpr int kPresetButtons[] = {IDC_BACKGROUND_COLOR,    IDC_PLAYLIST_BACKGROUND_COLOR,
+                                  IDC_PLAYLIST_TEXT_COLOR, IDC_CONTROLS_COLOR,
+                                  IDC_TRACK_COLOR,         IDC_PRIMARY_COLOR,
+                                  IDC_SECONDARY_COLOR};
 
 } // namespace
 

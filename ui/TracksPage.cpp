@@ -50,7 +50,10 @@ BOOL CTrackDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 
 CPluraMusicPlayerDlg::CPluraMusicPlayerDlg() : CPropertyPage(IDD_TRACKS) {}
 
-void CPluraMusicPlayerDlg::DoDataExchange(CDataExchange* dx) { DDX_Control(dx, IDC_TRACK_LIST, m_List); }
+void CPluraMusicPlayerDlg::DoDataExchange(CDataExchange* dx)
+{
+   DDX_Control(dx, IDC_TRACK_LIST, m_List);
+}
 
 BOOL CPluraMusicPlayerDlg::OnInitDialog()
 {
@@ -79,7 +82,10 @@ BOOL CPluraMusicPlayerDlg::OnInitDialog()
    return TRUE;
 }
 
-int CPluraMusicPlayerDlg::FirstSelected() const { return m_List.GetNextItem(-1, LVNI_SELECTED); }
+int CPluraMusicPlayerDlg::FirstSelected() const
+{
+   return m_List.GetNextItem(-1, LVNI_SELECTED);
+}
 
 void CPluraMusicPlayerDlg::AddRow(int index, const std::array<CString, kColumns>& texts)
 {
@@ -136,7 +142,10 @@ void CPluraMusicPlayerDlg::OnRemove()
       m_List.DeleteItem(row);
 }
 
-void CPluraMusicPlayerDlg::OnRemoveAll() { m_List.DeleteAllItems(); }
+void CPluraMusicPlayerDlg::OnRemoveAll()
+{
+   m_List.DeleteAllItems();
+}
 
 void CPluraMusicPlayerDlg::OnMove(int delta)
 {
@@ -154,14 +163,29 @@ BOOL CPluraMusicPlayerDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
    if (HIWORD(wParam) == BN_CLICKED) {
       switch (LOWORD(wParam)) {
-      case IDC_ADD: OnAdd(); return TRUE;
-      case IDC_EDIT: OnEdit(); return TRUE;
-      case IDC_REMOVE: OnRemove(); return TRUE;
-      case IDC_REMOVE_ALL: OnRemoveAll(); return TRUE;
-      case IDC_MOVE_UP: OnMove(-1); return TRUE;
-      case IDC_MOVE_DOWN: OnMove(+1); return TRUE;
-      case ID_HELP: ShowManual(); return TRUE;
-      default: break;
+      case IDC_ADD:
+         OnAdd();
+         return TRUE;
+      case IDC_EDIT:
+         OnEdit();
+         return TRUE;
+      case IDC_REMOVE:
+         OnRemove();
+         return TRUE;
+      case IDC_REMOVE_ALL:
+         OnRemoveAll();
+         return TRUE;
+      case IDC_MOVE_UP:
+         OnMove(-1);
+         return TRUE;
+      case IDC_MOVE_DOWN:
+         OnMove(+1);
+         return TRUE;
+      case ID_HELP:
+         ShowManual();
+         return TRUE;
+      default:
+         break;
       }
    }
    return CPropertyPage::OnCommand(wParam, lParam);

@@ -56,19 +56,19 @@ int RunEdit(CommandContext& context)
 }
 
 const CommandRegistrar registrar{{
-   "edit",
-   "edit a player in its properties dialog and save the project on OK",
-   "usage: pagelathe edit FILE [--player ID] [--close-with ok|cancel]\n"
-   "\n"
-   "Opens the properties dialog of the player (the only one in the project, or the one with\n"
-   "the id given) in a window. OK writes the changes back into FILE through the safe write;\n"
-   "Cancel, or closing the window, leaves FILE exactly as it was.\n"
-   "\n"
-   "  --player ID            the player to edit when the project holds several\n"
-   "  --close-with ok|cancel press that button as soon as the dialog is up (scripts, tests)\n"
-   "\n"
-   "Needs a display; without one, run with QT_QPA_PLATFORM=offscreen.\n",
-   RunEdit,
+    "edit",
+    "edit a player in its properties dialog and save the project on OK",
+    "usage: pagelathe edit FILE [--player ID] [--close-with ok|cancel]\n"
+    "\n"
+    "Opens the properties dialog of the player (the only one in the project, or the one with\n"
+    "the id given) in a window. OK writes the changes back into FILE through the safe write;\n"
+    "Cancel, or closing the window, leaves FILE exactly as it was.\n"
+    "\n"
+    "  --player ID            the player to edit when the project holds several\n"
+    "  --close-with ok|cancel press that button as soon as the dialog is up (scripts, tests)\n"
+    "\n"
+    "Needs a display; without one, run with QT_QPA_PLATFORM=offscreen.\n",
+    RunEdit,
 }};
 
 } // namespace

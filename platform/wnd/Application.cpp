@@ -50,7 +50,10 @@ BOOL SaveWindowImage(HWND window, const char* pngPath)
    return widget->grab().toImage().save(QString::fromLocal8Bit(pngPath), "PNG");
 }
 
-void PumpWindowEvents() { QApplication::processEvents(); }
+void PumpWindowEvents()
+{
+   QApplication::processEvents();
+}
 
 void AnswerNextDialog(int buttonId)
 {

@@ -15,9 +15,15 @@ QWidget* OwnerWidget(CWnd* parent)
 }
 } // namespace
 
-void SetCommonDialogResponder(CommonDialogResponder responder) { g_responder = responder; }
+void SetCommonDialogResponder(CommonDialogResponder responder)
+{
+   g_responder = responder;
+}
 
-CColorDialog::CColorDialog(COLORREF initial, DWORD flags, CWnd* parent) : m_flags(flags | CC_RGBINIT), m_color(initial), m_parent(parent) {}
+CColorDialog::CColorDialog(COLORREF initial, DWORD flags, CWnd* parent)
+    : m_flags(flags | CC_RGBINIT), m_color(initial), m_parent(parent)
+{
+}
 
 INT_PTR CColorDialog::DoModal()
 {
@@ -36,8 +42,9 @@ INT_PTR CColorDialog::DoModal()
    return IDOK;
 }
 
-CFileDialog::CFileDialog(BOOL, const wchar_t*, const wchar_t* fileName, DWORD flags, const wchar_t* filter, CWnd* parent)
-   : m_flags(flags), m_filter(filter ? filter : L""), m_path(fileName ? fileName : L""), m_parent(parent)
+CFileDialog::CFileDialog(BOOL, const wchar_t*, const wchar_t* fileName, DWORD flags, const wchar_t* filter,
+                         CWnd* parent)
+    : m_flags(flags), m_filter(filter ? filter : L""), m_path(fileName ? fileName : L""), m_parent(parent)
 {
 }
 
@@ -49,7 +56,8 @@ CString CFileDialog::QtFilter() const
    for (int i = 0; i + 1 < parts.size(); i += 2) {
       if (parts[i].isEmpty())
          break;
-      filters << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
+      filters << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) +
+                     QLatin1Char(')');
    }
    return CString(filters.join(QStringLiteral(";;")).toStdWString());
 }

@@ -26,7 +26,10 @@ namespace wnd {
 
 namespace {
 
-QString Q(const wchar_t* text) { return QString::fromWCharArray(text ? text : L""); }
+QString Q(const wchar_t* text)
+{
+   return QString::fromWCharArray(text ? text : L"");
+}
 
 int CopyText(const QString& text, WPARAM size, LPARAM buffer)
 {
@@ -184,7 +187,9 @@ HWND CreateControl(QWidget* parent, Kind kind, const QString& text, int id, DWOR
    }
    case Kind::Static: {
       auto* l = new QLabel(text, parent);
-      Qt::Alignment h = (style & 3) == SS_CENTER ? Qt::AlignHCenter : (style & 3) == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft;
+      Qt::Alignment h = (style & 3) == SS_CENTER  ? Qt::AlignHCenter
+                        : (style & 3) == SS_RIGHT ? Qt::AlignRight
+                                                  : Qt::AlignLeft;
       l->setAlignment(h | ((style & SS_CENTERIMAGE) ? Qt::AlignVCenter : Qt::AlignTop));
       l->setTextFormat(Qt::PlainText);
       widget = l;
@@ -212,7 +217,8 @@ HWND CreateControl(QWidget* parent, Kind kind, const QString& text, int id, DWOR
       l->setUniformRowHeights(true);
       l->setAllColumnsShowFocus(true);
       l->setSelectionBehavior(QAbstractItemView::SelectRows);
-      l->setSelectionMode((style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
+      l->setSelectionMode((style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection
+                                                  : QAbstractItemView::ExtendedSelection);
       l->setColumnCount(0);
       l->header()->setSectionsClickable(!(style & LVS_NOSORTHEADER));
       l->header()->setMinimumSectionSize(0);
@@ -240,7 +246,8 @@ HWND CreateControl(QWidget* parent, Kind kind, const QString& text, int id, DWOR
    if (auto* e = qobject_cast<QLineEdit*>(widget))
       QObject::connect(e, &QLineEdit::textEdited, e, [handle] { NotifyCommand(handle, EN_CHANGE); });
    if (auto* c = qobject_cast<QComboBox*>(widget))
-      QObject::connect(c, QOverload<int>::of(&QComboBox::activated), c, [handle] { NotifyCommand(handle, CBN_SELCHANGE); });
+      QObject::connect(c, QOverload<int>::of(&QComboBox::activated), c,
+                       [handle] { NotifyCommand(handle, CBN_SELCHANGE); });
    if (auto* l = dynamic_cast<ListWidget*>(widget))
       QObject::connect(l, &QTreeWidget::itemDoubleClicked, l, [handle, l](QTreeWidgetItem* item, int column) {
          NMITEMACTIVATE n{};
@@ -316,12 +323,15 @@ LRESULT ComboProc(Window* w, QComboBox* c, UINT message, WPARAM wParam, LPARAM l
       c->clear();
       data.clear();
       return 0;
-   case CB_GETCOUNT: return c->count();
-   case CB_GETCURSEL: return c->currentIndex();
+   case CB_GETCOUNT:
+      return c->count();
+   case CB_GETCURSEL:
+      return c->currentIndex();
    case CB_SETCURSEL:
       c->setCurrentIndex(validIndex(wParam) ? int(wParam) : -1);
       return validIndex(wParam) ? LRESULT(wParam) : LRESULT(int(CB_ERR));
-   case CB_GETLBTEXTLEN: return validIndex(wParam) ? c->itemText(int(wParam)).toStdWString().size() : LRESULT(int(CB_ERR));
+   case CB_GETLBTEXTLEN:
+      return validIndex(wParam) ? c->itemText(int(wParam)).toStdWString().size() : LRESULT(int(CB_ERR));
    case CB_GETLBTEXT:
       if (!validIndex(wParam))
          return LRESULT(int(CB_ERR));
@@ -342,13 +352,15 @@ LRESULT ComboProc(Window* w, QComboBox* c, UINT message, WPARAM wParam, LPARAM l
       }
       return LRESULT(int(CB_ERR));
    }
-   case CB_GETITEMDATA: return validIndex(wParam) ? LRESULT(data[wParam]) : LRESULT(int(CB_ERR));
+   case CB_GETITEMDATA:
+      return validIndex(wParam) ? LRESULT(data[wParam]) : LRESULT(int(CB_ERR));
    case CB_SETITEMDATA:
       if (!validIndex(wParam))
          return LRESULT(int(CB_ERR));
       data[wParam] = std::uintptr_t(lParam);
       return 0;
-   default: return 0;
+   default:
+      return 0;
    }
 }
 
@@ -392,8 +404,10 @@ LRESULT ControlProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam)
    case WM_SETTEXT:
       SetTextOf(w, Q(reinterpret_cast<const wchar_t*>(lParam)));
       return TRUE;
-   case WM_GETTEXTLENGTH: return LRESULT(TextOf(w).toStdWString().size());
-   case WM_GETTEXT: return CopyText(TextOf(w), wParam, lParam);
+   case WM_GETTEXTLENGTH:
+      return LRESULT(TextOf(w).toStdWString().size());
+   case WM_GETTEXT:
+      return CopyText(TextOf(w), wParam, lParam);
    case WM_DRAWITEM: {
       // Owner-drawn children are painted by their own objects (MFC's reflection).
       auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
@@ -401,7 +415,8 @@ LRESULT ControlProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam)
       LRESULT result = 0;
       return child && child->OnChildNotify(WM_DRAWITEM, wParam, lParam, &result);
    }
-   default: break;
+   default:
+      break;
    }
    if (auto* c = qobject_cast<QComboBox*>(w->widget.data()))
       return ComboProc(w, c, message, wParam, lParam);
@@ -441,8 +456,11 @@ using namespace wnd;
 // ---- MFC wrappers ----
 
 namespace {
-QTreeWidget* TreeOf(HWND h) { return dynamic_cast<QTreeWidget*>(WidgetOf(h)); }
+QTreeWidget* TreeOf(HWND h)
+{
+   return dynamic_cast<QTreeWidget*>(WidgetOf(h));
 }
+} // namespace
 
 void CButton::DrawItem(DRAWITEMSTRUCT*) {}
 
@@ -473,16 +491,34 @@ void CEdit::SetSel(int start, int end)
    }
 }
 
-int CComboBox::AddString(const wchar_t* text) { return int(SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text))); }
+int CComboBox::AddString(const wchar_t* text)
+{
+   return int(SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)));
+}
 int CComboBox::InsertString(int index, const wchar_t* text)
 {
    return int(SendMessage(CB_INSERTSTRING, WPARAM(index), reinterpret_cast<LPARAM>(text)));
 }
-int CComboBox::DeleteString(int index) { return int(SendMessage(CB_DELETESTRING, WPARAM(index), 0)); }
-void CComboBox::ResetContent() { SendMessage(CB_RESETCONTENT, 0, 0); }
-int CComboBox::GetCount() const { return int(SendMessageW(m_hWnd, CB_GETCOUNT, 0, 0)); }
-int CComboBox::GetCurSel() const { return int(SendMessageW(m_hWnd, CB_GETCURSEL, 0, 0)); }
-int CComboBox::SetCurSel(int index) { return int(SendMessage(CB_SETCURSEL, WPARAM(index), 0)); }
+int CComboBox::DeleteString(int index)
+{
+   return int(SendMessage(CB_DELETESTRING, WPARAM(index), 0));
+}
+void CComboBox::ResetContent()
+{
+   SendMessage(CB_RESETCONTENT, 0, 0);
+}
+int CComboBox::GetCount() const
+{
+   return int(SendMessageW(m_hWnd, CB_GETCOUNT, 0, 0));
+}
+int CComboBox::GetCurSel() const
+{
+   return int(SendMessageW(m_hWnd, CB_GETCURSEL, 0, 0));
+}
+int CComboBox::SetCurSel(int index)
+{
+   return int(SendMessage(CB_SETCURSEL, WPARAM(index), 0));
+}
 int CComboBox::SelectString(int startAfter, const wchar_t* text)
 {
    return int(SendMessage(CB_SELECTSTRING, WPARAM(startAfter), reinterpret_cast<LPARAM>(text)));
@@ -758,7 +794,7 @@ BOOL CToolTipCtrl::AddTool(CWnd*, const wchar_t* text, const RECT* toolRect, UIN
    return TRUE;
 }
 
-void CToolTipCtrl::RelayEvent(MSG*) {}   // Qt delivers the pointer's tooltip requests itself
+void CToolTipCtrl::RelayEvent(MSG*) {} // Qt delivers the pointer's tooltip requests itself
 
 CString CToolTipCtrl::GetTextAt(POINT point) const
 {

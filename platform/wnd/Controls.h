@@ -91,7 +91,7 @@ struct DRAWITEMSTRUCT {
    UINT itemAction;
    UINT itemState;
    HWND hwndItem;
-   HDC hDC;   // valid for the call only
+   HDC hDC; // valid for the call only
    RECT rcItem;
    std::uintptr_t itemData;
 };

@@ -1,6 +1,6 @@
 // Modal dialogs from templates, and the data exchange routines.
-#include "DialogTemplate_p.h"
 #include "Dialog.h"
+#include "DialogTemplate_p.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -33,7 +33,10 @@ using namespace wnd;
 
 // ---- data exchange ----
 
-CDataExchange::CDataExchange(CWnd* dialog, BOOL saveAndValidate) : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(dialog) {}
+CDataExchange::CDataExchange(CWnd* dialog, BOOL saveAndValidate)
+    : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(dialog)
+{
+}
 
 HWND CDataExchange::PrepareCtrl(int id)
 {
@@ -41,7 +44,10 @@ HWND CDataExchange::PrepareCtrl(int id)
    return m_lastControl;
 }
 
-HWND CDataExchange::PrepareEditCtrl(int id) { return PrepareCtrl(id); }
+HWND CDataExchange::PrepareEditCtrl(int id)
+{
+   return PrepareCtrl(id);
+}
 
 void CDataExchange::Fail()
 {
@@ -138,7 +144,7 @@ BOOL CDialog::CreateFromTemplate(HWND parent, BOOL asChild)
    QWidget* surface;
    Kind kind;
    if (asChild && parentWidget) {
-      surface = new QWidget(parentWidget);   // a property page inside its sheet
+      surface = new QWidget(parentWidget); // a property page inside its sheet
       kind = Kind::Page;
    } else {
       auto* d = new DialogWidget(parentWidget ? parentWidget->window() : nullptr);
@@ -156,7 +162,10 @@ BOOL CDialog::CreateFromTemplate(HWND parent, BOOL asChild)
    return TRUE;
 }
 
-SIZE CDialog::GetTemplatePixelSize() const { return m_pixelSize; }
+SIZE CDialog::GetTemplatePixelSize() const
+{
+   return m_pixelSize;
+}
 
 INT_PTR CDialog::DoModal()
 {
@@ -208,7 +217,10 @@ void CDialog::OnOK()
    EndDialog(IDOK);
 }
 
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnCancel()
+{
+   EndDialog(IDCANCEL);
+}
 
 BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam)
 {

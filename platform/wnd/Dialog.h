@@ -19,7 +19,7 @@ class PLURA_WND_API CUserException {};
 class PLURA_WND_API CDataExchange {
 public:
    CDataExchange(CWnd* dialog, BOOL saveAndValidate);
-   BOOL m_bSaveAndValidate;   // TRUE: controls into members
+   BOOL m_bSaveAndValidate; // TRUE: controls into members
    CWnd* m_pDlgWnd;
    // The control's handle, remembered so that Fail can put the focus on it.
    HWND PrepareCtrl(int id);
@@ -40,8 +40,8 @@ public:
    // Inline on purpose: the template is looked up in the resource chain of the module that
    // makes the dialog, not in this library's own (empty) one.
    explicit CDialog(UINT templateId, CWnd* parent = nullptr)
-      : m_nIDHelp(templateId), m_lpszTemplateName(templateId), m_pParentWnd(parent),
-        m_hTemplateModule(AfxFindResourceHandle(MAKEINTRESOURCEW(templateId), RT_DIALOG))
+       : m_nIDHelp(templateId), m_lpszTemplateName(templateId), m_pParentWnd(parent),
+         m_hTemplateModule(AfxFindResourceHandle(MAKEINTRESOURCEW(templateId), RT_DIALOG))
    {
    }
    ~CDialog() override;
@@ -59,7 +59,7 @@ public:
    UINT m_nIDHelp;
    UINT m_lpszTemplateName;
    CWnd* m_pParentWnd;
-   HINSTANCE m_hTemplateModule;   // the module whose resources hold the template
+   HINSTANCE m_hTemplateModule; // the module whose resources hold the template
 
    // Makes the template's window and controls, as a child of parent (a property page) or as
    // a dialog window owned by parent; FALSE when the template is missing or unreadable.

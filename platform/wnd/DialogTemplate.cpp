@@ -17,21 +17,47 @@ namespace {
 const std::map<std::string, DWORD>& StyleNames()
 {
    static const std::map<std::string, DWORD> names = {
-      {"WS_POPUP", WS_POPUP}, {"WS_CHILD", WS_CHILD}, {"WS_VISIBLE", WS_VISIBLE}, {"WS_DISABLED", WS_DISABLED},
-      {"WS_CAPTION", WS_CAPTION}, {"WS_BORDER", WS_BORDER}, {"WS_SYSMENU", WS_SYSMENU}, {"WS_VSCROLL", WS_VSCROLL},
-      {"WS_HSCROLL", WS_HSCROLL}, {"WS_GROUP", WS_GROUP}, {"WS_TABSTOP", WS_TABSTOP},
-      {"WS_EX_CLIENTEDGE", WS_EX_CLIENTEDGE},
-      {"DS_MODALFRAME", 0x80}, {"DS_SETFONT", 0x40}, {"DS_FIXEDSYS", 0x08}, {"DS_3DLOOK", 0x04}, {"DS_CONTROL", 0x400},
-      {"BS_PUSHBUTTON", BS_PUSHBUTTON}, {"BS_DEFPUSHBUTTON", BS_DEFPUSHBUTTON}, {"BS_GROUPBOX", BS_GROUPBOX},
-      {"BS_OWNERDRAW", BS_OWNERDRAW},
-      {"SS_LEFT", SS_LEFT}, {"SS_CENTER", SS_CENTER}, {"SS_RIGHT", SS_RIGHT}, {"SS_CENTERIMAGE", SS_CENTERIMAGE},
-      {"ES_LEFT", 0}, {"ES_AUTOHSCROLL", ES_AUTOHSCROLL}, {"ES_NUMBER", ES_NUMBER},
-      {"CBS_DROPDOWNLIST", CBS_DROPDOWNLIST}, {"CBS_SORT", CBS_SORT}, {"CBS_HASSTRINGS", CBS_HASSTRINGS},
-      {"CBS_OWNERDRAWFIXED", CBS_OWNERDRAWFIXED},
-      {"LVS_REPORT", LVS_REPORT}, {"LVS_SINGLESEL", LVS_SINGLESEL}, {"LVS_SHOWSELALWAYS", LVS_SHOWSELALWAYS},
-      {"LVS_NOSORTHEADER", LVS_NOSORTHEADER},
-      {"UDS_SETBUDDYINT", UDS_SETBUDDYINT}, {"UDS_ALIGNRIGHT", UDS_ALIGNRIGHT}, {"UDS_AUTOBUDDY", 0x0010},
-      {"UDS_ARROWKEYS", UDS_ARROWKEYS}, {"UDS_NOTHOUSANDS", UDS_NOTHOUSANDS},
+       {"WS_POPUP", WS_POPUP},
+       {"WS_CHILD", WS_CHILD},
+       {"WS_VISIBLE", WS_VISIBLE},
+       {"WS_DISABLED", WS_DISABLED},
+       {"WS_CAPTION", WS_CAPTION},
+       {"WS_BORDER", WS_BORDER},
+       {"WS_SYSMENU", WS_SYSMENU},
+       {"WS_VSCROLL", WS_VSCROLL},
+       {"WS_HSCROLL", WS_HSCROLL},
+       {"WS_GROUP", WS_GROUP},
+       {"WS_TABSTOP", WS_TABSTOP},
+       {"WS_EX_CLIENTEDGE", WS_EX_CLIENTEDGE},
+       {"DS_MODALFRAME", 0x80},
+       {"DS_SETFONT", 0x40},
+       {"DS_FIXEDSYS", 0x08},
+       {"DS_3DLOOK", 0x04},
+       {"DS_CONTROL", 0x400},
+       {"BS_PUSHBUTTON", BS_PUSHBUTTON},
+       {"BS_DEFPUSHBUTTON", BS_DEFPUSHBUTTON},
+       {"BS_GROUPBOX", BS_GROUPBOX},
+       {"BS_OWNERDRAW", BS_OWNERDRAW},
+       {"SS_LEFT", SS_LEFT},
+       {"SS_CENTER", SS_CENTER},
+       {"SS_RIGHT", SS_RIGHT},
+       {"SS_CENTERIMAGE", SS_CENTERIMAGE},
+       {"ES_LEFT", 0},
+       {"ES_AUTOHSCROLL", ES_AUTOHSCROLL},
+       {"ES_NUMBER", ES_NUMBER},
+       {"CBS_DROPDOWNLIST", CBS_DROPDOWNLIST},
+       {"CBS_SORT", CBS_SORT},
+       {"CBS_HASSTRINGS", CBS_HASSTRINGS},
+       {"CBS_OWNERDRAWFIXED", CBS_OWNERDRAWFIXED},
+       {"LVS_REPORT", LVS_REPORT},
+       {"LVS_SINGLESEL", LVS_SINGLESEL},
+       {"LVS_SHOWSELALWAYS", LVS_SHOWSELALWAYS},
+       {"LVS_NOSORTHEADER", LVS_NOSORTHEADER},
+       {"UDS_SETBUDDYINT", UDS_SETBUDDYINT},
+       {"UDS_ALIGNRIGHT", UDS_ALIGNRIGHT},
+       {"UDS_AUTOBUDDY", 0x0010},
+       {"UDS_ARROWKEYS", UDS_ARROWKEYS},
+       {"UDS_NOTHOUSANDS", UDS_NOTHOUSANDS},
    };
    return names;
 }
@@ -76,7 +102,7 @@ std::optional<Tokens> Tokenize(std::string_view line)
             if (i >= line.size())
                return std::nullopt;
             if (line[i] == '"') {
-               if (i + 1 < line.size() && line[i + 1] == '"') {   // "" is a quote inside a text
+               if (i + 1 < line.size() && line[i + 1] == '"') { // "" is a quote inside a text
                   text += '"';
                   i += 2;
                   continue;
@@ -94,8 +120,8 @@ std::optional<Tokens> Tokenize(std::string_view line)
          ++i;
       } else {
          std::size_t j = i;
-         while (j < line.size() && !std::isspace(static_cast<unsigned char>(line[j])) && line[j] != ',' && line[j] != '|' &&
-                line[j] != '"')
+         while (j < line.size() && !std::isspace(static_cast<unsigned char>(line[j])) && line[j] != ',' &&
+                line[j] != '|' && line[j] != '"')
             ++j;
          t.items.emplace_back(line.substr(i, j - i));
          t.quoted.push_back(false);
@@ -241,7 +267,7 @@ std::optional<DialogTemplate> ParseDialogTemplate(std::string_view text)
       if (sawEnd)
          return std::nullopt;
       if (!sawHeader) {
-         if (!t.Skip("DIALOGEX")) {   // the resource id may come first
+         if (!t.Skip("DIALOGEX")) { // the resource id may come first
             t.Take();
             if (!t.Skip("DIALOGEX"))
                return std::nullopt;
@@ -302,8 +328,10 @@ DialogFont MakeDialogFont(const QString& face, int points)
 {
    static const bool substituted = [] {
       // The classic dialog faces are not installed here; Liberation Sans has Arial's metrics.
-      QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-      QFont::insertSubstitutions(QStringLiteral("MS Shell Dlg"), {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+      QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                                 {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+      QFont::insertSubstitutions(QStringLiteral("MS Shell Dlg"),
+                                 {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
       return true;
    }();
    (void)substituted;
@@ -313,7 +341,8 @@ DialogFont MakeDialogFont(const QString& face, int points)
    f.font.setPixelSize(std::max(1, MulDiv(points, dpi, 72)));
    const QFontMetrics metrics(f.font);
    // Windows' base units: the mean width of the 52 Latin letters, rounded, and the line height.
-   const int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+   const int letters =
+       metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
    f.baseX = std::max(1, (letters / 26 + 1) / 2);
    f.baseY = std::max(1, metrics.height());
    return f;
@@ -324,7 +353,8 @@ QSize BuildControls(QWidget* surface, const DialogTemplate& dialog)
    const DialogFont font = MakeDialogFont(dialog.fontFace, dialog.fontPoints);
    surface->setFont(font.font);
    auto px = [&](int x, int y, int cx, int cy) {
-      return QRect(MulDiv(x, font.baseX, 4), MulDiv(y, font.baseY, 8), MulDiv(cx, font.baseX, 4), MulDiv(cy, font.baseY, 8));
+      return QRect(MulDiv(x, font.baseX, 4), MulDiv(y, font.baseY, 8), MulDiv(cx, font.baseX, 4),
+                   MulDiv(cy, font.baseY, 8));
    };
    HWND previous = nullptr;
    std::vector<QWidget*> groupBoxes;
@@ -342,7 +372,7 @@ QSize BuildControls(QWidget* surface, const DialogTemplate& dialog)
       else if (cls == "msctls_updown32")
          kind = Kind::UpDown;
       HWND control = CreateControl(surface, kind, c.text, c.id, c.style, px(c.x, c.y, c.cx, c.cy));
-      if (kind == Kind::UpDown && (c.style & 0x0010) && previous)   // UDS_AUTOBUDDY: the control before
+      if (kind == Kind::UpDown && (c.style & 0x0010) && previous) // UDS_AUTOBUDDY: the control before
          AttachBuddy(control, previous);
       if (kind == Kind::GroupBox)
          groupBoxes.push_back(WidgetOf(control));

@@ -29,9 +29,9 @@
 namespace wnd {
 
 struct ControlTemplate {
-   QString statement;   // LTEXT, EDITTEXT, CONTROL...
+   QString statement; // LTEXT, EDITTEXT, CONTROL...
    QString text;
-   QString className;   // Button, Static, Edit, ComboBox, SysListView32, msctls_updown32
+   QString className; // Button, Static, Edit, ComboBox, SysListView32, msctls_updown32
    int id = IDC_STATIC;
    DWORD style = 0;
    DWORD exStyle = 0;

@@ -37,7 +37,7 @@ std::vector<Family> InstalledFamilies()
    FcPattern* pattern = FcPatternCreate();
    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FONTFORMAT, FC_SYMBOL, nullptr);
    FcFontSet* set = pattern && objects ? FcFontList(nullptr, pattern, objects) : nullptr;
-   std::unordered_map<std::string, std::size_t> index;   // family name -> position in families
+   std::unordered_map<std::string, std::size_t> index; // family name -> position in families
    for (int i = 0; set && i < set->nfont; ++i) {
       FcChar8* name = nullptr;
       if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &name) != FcResultMatch || !name)

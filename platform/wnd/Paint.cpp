@@ -20,7 +20,10 @@ std::unordered_map<HWND, HDC>& PaintContexts()
 }
 } // namespace
 
-HDC PainterDC(QPainter& painter) { return CreatePainterDC(&painter, GetScreenLogPixelsX()); }
+HDC PainterDC(QPainter& painter)
+{
+   return CreatePainterDC(&painter, GetScreenLogPixelsX());
+}
 
 void PaintGeneric(QWidget* widget, QPainter& painter)
 {
@@ -61,7 +64,10 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint)
    return dc;
 }
 
-BOOL EndPaint(HWND, const PAINTSTRUCT*) { return TRUE; }
+BOOL EndPaint(HWND, const PAINTSTRUCT*)
+{
+   return TRUE;
+}
 
 HDC GetDC(HWND window)
 {

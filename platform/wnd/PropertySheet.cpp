@@ -1,6 +1,6 @@
 // Property sheets: a dialog window with a tab per page and the standard buttons.
-#include "DialogTemplate_p.h"
 #include "PropertySheet.h"
+#include "DialogTemplate_p.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -30,7 +30,7 @@ struct CPropertySheet::Impl {
    SheetWidget* widget = nullptr;
    QTabBar* tabs = nullptr;
    QStackedWidget* stack = nullptr;
-   std::vector<QWidget*> holders;   // one per page, the page's surface goes inside
+   std::vector<QWidget*> holders; // one per page, the page's surface goes inside
    QPushButton* help = nullptr;
    int active = -1;
    bool switching = false;
@@ -38,7 +38,10 @@ struct CPropertySheet::Impl {
 
 // ---- CPropertyPage ----
 
-BOOL CPropertyPage::OnKillActive() { return UpdateData(TRUE); }
+BOOL CPropertyPage::OnKillActive()
+{
+   return UpdateData(TRUE);
+}
 
 BOOL CPropertyPage::OnSetActive()
 {
@@ -57,7 +60,7 @@ CString CPropertyPage::GetCaption() const
 // ---- CPropertySheet ----
 
 CPropertySheet::CPropertySheet(const wchar_t* caption, CWnd* parent, UINT selectPage)
-   : m_caption(caption ? caption : L""), m_parent(parent), m_impl(new Impl)
+    : m_caption(caption ? caption : L""), m_parent(parent), m_impl(new Impl)
 {
    m_psh.nStartPage = selectPage;
 }
@@ -75,15 +78,24 @@ void CPropertySheet::AddPage(CPropertyPage* page)
    m_impl->pages.push_back(page);
 }
 
-int CPropertySheet::GetPageCount() const { return int(m_impl->pages.size()); }
+int CPropertySheet::GetPageCount() const
+{
+   return int(m_impl->pages.size());
+}
 
 CPropertyPage* CPropertySheet::GetPage(int index) const
 {
    return index >= 0 && index < GetPageCount() ? m_impl->pages[std::size_t(index)] : nullptr;
 }
 
-CPropertyPage* CPropertySheet::GetActivePage() const { return GetPage(m_impl->active); }
-int CPropertySheet::GetActiveIndex() const { return m_impl->active; }
+CPropertyPage* CPropertySheet::GetActivePage() const
+{
+   return GetPage(m_impl->active);
+}
+int CPropertySheet::GetActiveIndex() const
+{
+   return m_impl->active;
+}
 
 BOOL CPropertySheet::SetActivePage(int index)
 {
@@ -181,9 +193,8 @@ INT_PTR CPropertySheet::DoModal()
       auto* b = new QPushButton(text, d.widget);
       b->setObjectName(QStringLiteral("sheet-button-%1").arg(id));
       buttons->addWidget(b);
-      QObject::connect(b, &QPushButton::clicked, d.widget, [this, id] {
-         SendMessage(WM_COMMAND, MAKEWPARAM(WORD(id), BN_CLICKED), 0);
-      });
+      QObject::connect(b, &QPushButton::clicked, d.widget,
+                       [this, id] { SendMessage(WM_COMMAND, MAKEWPARAM(WORD(id), BN_CLICKED), 0); });
       return b;
    };
    QPushButton* ok = add(QStringLiteral("OK"), IDOK);

@@ -13,21 +13,24 @@ namespace {
 ShellOpenObserver g_observer = nullptr;
 }
 
-void SetShellOpenObserver(ShellOpenObserver observer) { g_observer = observer; }
+void SetShellOpenObserver(ShellOpenObserver observer)
+{
+   g_observer = observer;
+}
 
 HINSTANCE ShellExecuteW(HWND, const wchar_t* verb, const wchar_t* file, const wchar_t*, const wchar_t*, int)
 {
    // Win32 reports success as a value above 32 and failure as a small error number.
    const auto result = [](std::uintptr_t v) { return reinterpret_cast<HINSTANCE>(v); };
    if (!file || !verb || std::wcscmp(verb, L"open") != 0)
-      return result(31);   // SE_ERR_NOASSOC
+      return result(31); // SE_ERR_NOASSOC
    if (g_observer) {
       g_observer(verb, file);
       return result(42);
    }
    const QString path = QString::fromWCharArray(file);
    const QUrl url = path.contains(QStringLiteral("://")) ? QUrl(path) : QUrl::fromLocalFile(path);
-   return result(QDesktopServices::openUrl(url) ? 42 : 2);   // 2: SE_ERR_FNF
+   return result(QDesktopServices::openUrl(url) ? 42 : 2); // 2: SE_ERR_FNF
 }
 
 DWORD GetModuleFileNameW(HINSTANCE module, wchar_t* buffer, DWORD size)

@@ -8,8 +8,8 @@
 #include "Window.h"
 
 using HINSTANCE_RESULT = HINSTANCE;
-PLURA_WND_API HINSTANCE ShellExecuteW(HWND owner, const wchar_t* verb, const wchar_t* file,
-                                      const wchar_t* parameters, const wchar_t* folder, int show);
+PLURA_WND_API HINSTANCE ShellExecuteW(HWND owner, const wchar_t* verb, const wchar_t* file, const wchar_t* parameters,
+                                      const wchar_t* folder, int show);
 // The full path of the shared object that contains the given module handle's table.
 PLURA_WND_API DWORD GetModuleFileNameW(HINSTANCE module, wchar_t* buffer, DWORD size);
 

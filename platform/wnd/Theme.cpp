@@ -16,9 +16,12 @@ namespace {
 
 bool g_available = true;
 int g_loads = 0;
-char g_libraryTag;   // its address is the library's handle
+char g_libraryTag; // its address is the library's handle
 
-HMODULE LibraryHandle() { return reinterpret_cast<HMODULE>(&g_libraryTag); }
+HMODULE LibraryHandle()
+{
+   return reinterpret_cast<HMODULE>(&g_libraryTag);
+}
 
 bool IsThemeLibrary(const wchar_t* name)
 {
@@ -46,7 +49,10 @@ HTHEME OpenThemeDataImpl(HWND, const wchar_t* classList)
    return &g_comboBoxTheme;
 }
 
-HRESULT CloseThemeDataImpl(HTHEME theme) { return theme == &g_comboBoxTheme ? S_OK : E_FAIL; }
+HRESULT CloseThemeDataImpl(HTHEME theme)
+{
+   return theme == &g_comboBoxTheme ? S_OK : E_FAIL;
+}
 
 // Drawn into an image over the button face, then copied pixel by pixel: a themed part is small.
 HRESULT DrawThemeBackgroundImpl(HTHEME theme, HDC dc, int part, int state, const RECT* rect, const RECT* clip)
@@ -92,11 +98,17 @@ HRESULT DrawThemeBackgroundImpl(HTHEME theme, HDC dc, int part, int state, const
    return S_OK;
 }
 
-BOOL IsAppThemedImpl() { return qApp && QApplication::style() ? TRUE : FALSE; }
+BOOL IsAppThemedImpl()
+{
+   return qApp && QApplication::style() ? TRUE : FALSE;
+}
 
 } // namespace
 
-void SetThemeLibraryAvailable(BOOL available) { g_available = available != FALSE; }
+void SetThemeLibraryAvailable(BOOL available)
+{
+   g_available = available != FALSE;
+}
 
 HMODULE GetModuleHandleW(const wchar_t* name)
 {

@@ -43,7 +43,10 @@ Window* Lookup(HWND handle)
    return w && LiveRecords().count(w) && w->widget ? w : nullptr;
 }
 
-HWND HandleOf(const Window* window) { return reinterpret_cast<HWND>(const_cast<Window*>(window)); }
+HWND HandleOf(const Window* window)
+{
+   return reinterpret_cast<HWND>(const_cast<Window*>(window));
+}
 
 Window* RecordOf(const QWidget* widget)
 {
@@ -140,7 +143,10 @@ LRESULT NotifyParent(HWND control, NMHDR* header)
    return parent ? SendMessageW(parent, WM_NOTIFY, WPARAM(w->id), reinterpret_cast<LPARAM>(header)) : 0;
 }
 
-void SetMessagePos(QPoint global) { g_messagePos = global; }
+void SetMessagePos(QPoint global)
+{
+   g_messagePos = global;
+}
 
 // ---- generic windows -------------------------------------------------------------------
 
@@ -149,14 +155,22 @@ UINT VirtualKeyOf(int key)
 {
    switch (key) {
    case Qt::Key_Return:
-   case Qt::Key_Enter: return VK_RETURN;
-   case Qt::Key_Escape: return VK_ESCAPE;
-   case Qt::Key_Space: return VK_SPACE;
-   case Qt::Key_Left: return VK_LEFT;
-   case Qt::Key_Up: return VK_UP;
-   case Qt::Key_Right: return VK_RIGHT;
-   case Qt::Key_Down: return VK_DOWN;
-   default: return key >= 0x20 && key < 0x7F ? UINT(key) : 0;
+   case Qt::Key_Enter:
+      return VK_RETURN;
+   case Qt::Key_Escape:
+      return VK_ESCAPE;
+   case Qt::Key_Space:
+      return VK_SPACE;
+   case Qt::Key_Left:
+      return VK_LEFT;
+   case Qt::Key_Up:
+      return VK_UP;
+   case Qt::Key_Right:
+      return VK_RIGHT;
+   case Qt::Key_Down:
+      return VK_DOWN;
+   default:
+      return key >= 0x20 && key < 0x7F ? UINT(key) : 0;
    }
 }
 
@@ -204,7 +218,7 @@ bool GenericWidget::event(QEvent* event)
       if (event->type() != QEvent::MouseMove) {
          if (e->button() != Qt::LeftButton)
             return true;
-         message = event->type() == QEvent::MouseButtonPress ? WM_LBUTTONDOWN
+         message = event->type() == QEvent::MouseButtonPress     ? WM_LBUTTONDOWN
                    : event->type() == QEvent::MouseButtonRelease ? WM_LBUTTONUP
                                                                  : WM_LBUTTONDBLCLK;
       }
@@ -250,7 +264,10 @@ LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
    return ControlProc(w, message, wParam, lParam);
 }
 
-BOOL IsWindow(HWND window) { return Lookup(window) != nullptr; }
+BOOL IsWindow(HWND window)
+{
+   return Lookup(window) != nullptr;
+}
 
 HWND GetDlgItem(HWND dialog, int id)
 {
@@ -303,7 +320,10 @@ BOOL ReleaseCapture()
    return TRUE;
 }
 
-HWND GetCapture() { return Lookup(g_capture) ? g_capture : nullptr; }
+HWND GetCapture()
+{
+   return Lookup(g_capture) ? g_capture : nullptr;
+}
 
 HWND GetFocus()
 {
@@ -328,17 +348,23 @@ int GetSystemMetrics(int index)
 {
    QScreen* screen = QGuiApplication::primaryScreen();
    switch (index) {
-   case SM_CXSCREEN: return screen ? screen->geometry().width() : 1024;
-   case SM_CYSCREEN: return screen ? screen->geometry().height() : 768;
+   case SM_CXSCREEN:
+      return screen ? screen->geometry().width() : 1024;
+   case SM_CYSCREEN:
+      return screen ? screen->geometry().height() : 768;
    case SM_CXVSCROLL:
    case SM_CYHSCROLL:
    case SM_CYVTHUMB:
-   case SM_CXHTHUMB: return 17;
+   case SM_CXHTHUMB:
+      return 17;
    case SM_CXBORDER:
-   case SM_CYBORDER: return 1;
+   case SM_CYBORDER:
+      return 1;
    case SM_CXEDGE:
-   case SM_CYEDGE: return 2;
-   default: return 0;
+   case SM_CYEDGE:
+      return 2;
+   default:
+      return 0;
    }
 }
 
@@ -379,7 +405,7 @@ BOOL GetClientRect(HWND window, RECT* rect)
       return FALSE;
    Window* w = Lookup(window);
    QSize size = widget->size();
-   if (w->kind == Kind::List)   // the list's client area is inside its frame
+   if (w->kind == Kind::List) // the list's client area is inside its frame
       if (auto* area = qobject_cast<QAbstractScrollArea*>(widget))
          size = area->maximumViewportSize();
    *rect = {0, 0, size.width(), size.height()};
@@ -506,8 +532,8 @@ BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent)
    return control && SubclassWindow(control);
 }
 
-BOOL CWnd::CreateEx(DWORD exStyle, const wchar_t* className, const wchar_t* title, DWORD style, int x, int y,
-                    int width, int height, HWND parent, UINT_PTR id)
+BOOL CWnd::CreateEx(DWORD exStyle, const wchar_t* className, const wchar_t* title, DWORD style, int x, int y, int width,
+                    int height, HWND parent, UINT_PTR id)
 {
    QWidget* parentWidget = WidgetOf(parent);
    GenericWidget* widget;
@@ -541,9 +567,15 @@ BOOL CWnd::CreateEx(DWORD exStyle, const wchar_t* className, const wchar_t* titl
    return m_hWnd != nullptr;
 }
 
-BOOL CWnd::DestroyWindow() { return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE; }
+BOOL CWnd::DestroyWindow()
+{
+   return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE;
+}
 
-LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) { return SendMessageW(m_hWnd, message, wParam, lParam); }
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+   return SendMessageW(m_hWnd, message, wParam, lParam);
+}
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -570,16 +602,37 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
    return w ? ControlProc(w, message, wParam, lParam) : 0;
 }
 
-BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) { return FALSE; }
-BOOL CWnd::OnCommand(WPARAM, LPARAM) { return FALSE; }
-BOOL CWnd::OnNotify(WPARAM, LPARAM, LRESULT*) { return FALSE; }
-BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*)
+{
+   return FALSE;
+}
+BOOL CWnd::OnCommand(WPARAM, LPARAM)
+{
+   return FALSE;
+}
+BOOL CWnd::OnNotify(WPARAM, LPARAM, LRESULT*)
+{
+   return FALSE;
+}
+BOOL CWnd::PreTranslateMessage(MSG*)
+{
+   return FALSE;
+}
 void CWnd::PreSubclassWindow() {}
 void CWnd::PostNcDestroy() {}
 
-CWnd* CWnd::GetParent() const { return CWnd::FromHandle(::GetParent(m_hWnd)); }
-CWnd* CWnd::GetDlgItem(int id) const { return CWnd::FromHandle(::GetDlgItem(m_hWnd, id)); }
-int CWnd::GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
+CWnd* CWnd::GetParent() const
+{
+   return CWnd::FromHandle(::GetParent(m_hWnd));
+}
+CWnd* CWnd::GetDlgItem(int id) const
+{
+   return CWnd::FromHandle(::GetDlgItem(m_hWnd, id));
+}
+int CWnd::GetDlgCtrlID() const
+{
+   return ::GetDlgCtrlID(m_hWnd);
+}
 
 void CWnd::SetDlgCtrlID(int id)
 {
@@ -602,13 +655,17 @@ BOOL CWnd::ModifyStyle(DWORD remove, DWORD add)
    return TRUE;
 }
 
-void CWnd::SetWindowText(const wchar_t* text) { SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : L"")); }
+void CWnd::SetWindowText(const wchar_t* text)
+{
+   SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : L""));
+}
 
 void CWnd::GetWindowText(CString& text) const
 {
    const int length = int(SendMessageW(m_hWnd, WM_GETTEXTLENGTH, 0, 0));
    std::wstring buffer(std::size_t(length) + 1, L'\0');
-   const int copied = int(SendMessageW(m_hWnd, WM_GETTEXT, WPARAM(length + 1), reinterpret_cast<LPARAM>(buffer.data())));
+   const int copied =
+       int(SendMessageW(m_hWnd, WM_GETTEXT, WPARAM(length + 1), reinterpret_cast<LPARAM>(buffer.data())));
    buffer.resize(std::size_t(copied));
    text = CString(std::move(buffer));
 }
@@ -620,8 +677,14 @@ CString CWnd::GetWindowText() const
    return text;
 }
 
-BOOL CWnd::EnableWindow(BOOL enable) { return ::EnableWindow(m_hWnd, enable); }
-BOOL CWnd::IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
+BOOL CWnd::EnableWindow(BOOL enable)
+{
+   return ::EnableWindow(m_hWnd, enable);
+}
+BOOL CWnd::IsWindowEnabled() const
+{
+   return ::IsWindowEnabled(m_hWnd);
+}
 
 BOOL CWnd::IsWindowVisible() const
 {
@@ -646,10 +709,22 @@ void CWnd::MoveWindow(const RECT* rect, BOOL repaint)
    MoveWindow(rect->left, rect->top, RectWidth(*rect), RectHeight(*rect), repaint);
 }
 
-void CWnd::GetWindowRect(RECT* rect) const { ::GetWindowRect(m_hWnd, rect); }
-void CWnd::GetClientRect(RECT* rect) const { ::GetClientRect(m_hWnd, rect); }
-void CWnd::ClientToScreen(POINT* point) const { ::ClientToScreen(m_hWnd, point); }
-void CWnd::ScreenToClient(POINT* point) const { ::ScreenToClient(m_hWnd, point); }
+void CWnd::GetWindowRect(RECT* rect) const
+{
+   ::GetWindowRect(m_hWnd, rect);
+}
+void CWnd::GetClientRect(RECT* rect) const
+{
+   ::GetClientRect(m_hWnd, rect);
+}
+void CWnd::ClientToScreen(POINT* point) const
+{
+   ::ClientToScreen(m_hWnd, point);
+}
+void CWnd::ScreenToClient(POINT* point) const
+{
+   ::ScreenToClient(m_hWnd, point);
+}
 
 void CWnd::ClientToScreen(RECT* rect) const
 {
@@ -678,7 +753,8 @@ BOOL CWnd::RedrawWindow(const RECT* update, void*, UINT flags)
    QWidget* widget = WidgetOf(m_hWnd);
    if (!widget)
       return FALSE;
-   const QRect area = update ? QRect(update->left, update->top, RectWidth(*update), RectHeight(*update)) : widget->rect();
+   const QRect area =
+       update ? QRect(update->left, update->top, RectWidth(*update), RectHeight(*update)) : widget->rect();
    if (flags & RDW_UPDATENOW)
       widget->repaint(area);
    else if (flags & RDW_INVALIDATE)
@@ -692,10 +768,22 @@ void CWnd::UpdateWindow()
       widget->repaint();
 }
 
-CWnd* CWnd::SetFocus() { return CWnd::FromHandle(::SetFocus(m_hWnd)); }
-HWND CWnd::SetCapture() { return ::SetCapture(m_hWnd); }
-CWnd* CWnd::GetCapture() { return CWnd::FromHandle(::GetCapture()); }
-CWnd* CWnd::GetFocus() { return CWnd::FromHandle(::GetFocus()); }
+CWnd* CWnd::SetFocus()
+{
+   return CWnd::FromHandle(::SetFocus(m_hWnd));
+}
+HWND CWnd::SetCapture()
+{
+   return ::SetCapture(m_hWnd);
+}
+CWnd* CWnd::GetCapture()
+{
+   return CWnd::FromHandle(::GetCapture());
+}
+CWnd* CWnd::GetFocus()
+{
+   return CWnd::FromHandle(::GetFocus());
+}
 
 CWnd* CWnd::AfxGetMainWnd()
 {

@@ -99,12 +99,30 @@ constexpr int SM_CXHTHUMB = 10;
 constexpr int SM_CXEDGE = 45;
 constexpr int SM_CYEDGE = 46;
 
-constexpr WORD LOWORD(std::uintptr_t v) { return WORD(v & 0xFFFF); }
-constexpr WORD HIWORD(std::uintptr_t v) { return WORD((v >> 16) & 0xFFFF); }
-constexpr WPARAM MAKEWPARAM(WORD low, WORD high) { return WPARAM(low) | (WPARAM(high) << 16); }
-constexpr LPARAM MAKELPARAM(WORD low, WORD high) { return LPARAM(DWORD(low) | (DWORD(high) << 16)); }
-constexpr short GET_X_LPARAM(LPARAM v) { return short(v & 0xFFFF); }
-constexpr short GET_Y_LPARAM(LPARAM v) { return short((v >> 16) & 0xFFFF); }
+constexpr WORD LOWORD(std::uintptr_t v)
+{
+   return WORD(v & 0xFFFF);
+}
+constexpr WORD HIWORD(std::uintptr_t v)
+{
+   return WORD((v >> 16) & 0xFFFF);
+}
+constexpr WPARAM MAKEWPARAM(WORD low, WORD high)
+{
+   return WPARAM(low) | (WPARAM(high) << 16);
+}
+constexpr LPARAM MAKELPARAM(WORD low, WORD high)
+{
+   return LPARAM(DWORD(low) | (DWORD(high) << 16));
+}
+constexpr short GET_X_LPARAM(LPARAM v)
+{
+   return short(v & 0xFFFF);
+}
+constexpr short GET_Y_LPARAM(LPARAM v)
+{
+   return short((v >> 16) & 0xFFFF);
+}
 
 // The head of every WM_NOTIFY parameter.
 struct NMHDR {
@@ -119,7 +137,7 @@ struct MSG {
    WPARAM wParam;
    LPARAM lParam;
    DWORD time;
-   POINT pt;   // screen coordinates of the pointer when the message was made
+   POINT pt; // screen coordinates of the pointer when the message was made
 };
 
 class CWnd;
@@ -163,7 +181,7 @@ struct PAINTSTRUCT {
 };
 PLURA_WND_API HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
 PLURA_WND_API BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
-PLURA_WND_API HDC GetDC(HWND window);   // null window: the screen
+PLURA_WND_API HDC GetDC(HWND window); // null window: the screen
 PLURA_WND_API int ReleaseDC(HWND window, HDC dc);
 
 // Message-box styles and the one call that shows one.
@@ -194,8 +212,8 @@ public:
    BOOL SubclassDlgItem(UINT id, CWnd* parent);
 
    // A top-level or popup window (WS_POPUP), or a child (WS_CHILD) of the parent.
-   BOOL CreateEx(DWORD exStyle, const wchar_t* className, const wchar_t* title, DWORD style,
-                 int x, int y, int width, int height, HWND parent, UINT_PTR id);
+   BOOL CreateEx(DWORD exStyle, const wchar_t* className, const wchar_t* title, DWORD style, int x, int y, int width,
+                 int height, HWND parent, UINT_PTR id);
    virtual BOOL DestroyWindow();
 
    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
@@ -225,7 +243,7 @@ public:
    void ShowWindow(int show);
    void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
    void MoveWindow(const RECT* rect, BOOL repaint = TRUE);
-   void GetWindowRect(RECT* rect) const;   // screen coordinates
+   void GetWindowRect(RECT* rect) const; // screen coordinates
    void GetClientRect(RECT* rect) const;
    void ClientToScreen(POINT* point) const;
    void ClientToScreen(RECT* rect) const;
@@ -246,7 +264,10 @@ constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
 constexpr int SW_SHOW = 5;
 
-inline CWnd* AfxGetMainWnd() { return CWnd::AfxGetMainWnd(); }
+inline CWnd* AfxGetMainWnd()
+{
+   return CWnd::AfxGetMainWnd();
+}
 
 class PLURA_WND_API CPaintDC : public CDC {
 public:

@@ -19,19 +19,19 @@ enum class Kind { Generic, Host, Dialog, Page, Sheet, Button, GroupBox, Static, 
 struct Window {
    QPointer<QWidget> widget;
    Kind kind = Kind::Generic;
-   CWnd* object = nullptr;                // the permanent object attached, if any
-   std::unique_ptr<CWnd> temporary;       // made by CWnd::FromHandle when nothing is attached
+   CWnd* object = nullptr;          // the permanent object attached, if any
+   std::unique_ptr<CWnd> temporary; // made by CWnd::FromHandle when nothing is attached
    int id = 0;
    DWORD style = 0;
-   DWORD extendedStyle = 0;               // list views: LVS_EX_ flags
-   HWND owner = nullptr;                  // popups: the window that opened them
-   std::vector<std::uintptr_t> itemData;  // combo boxes: one per item, in item order
-   int low = 0, high = 100;               // up-down range
-   HWND buddy = nullptr;                  // up-down buddy
+   DWORD extendedStyle = 0;              // list views: LVS_EX_ flags
+   HWND owner = nullptr;                 // popups: the window that opened them
+   std::vector<std::uintptr_t> itemData; // combo boxes: one per item, in item order
+   int low = 0, high = 100;              // up-down range
+   HWND buddy = nullptr;                 // up-down buddy
    bool destroying = false;
 };
 
-Window* Lookup(HWND handle);   // null for a destroyed or foreign handle
+Window* Lookup(HWND handle); // null for a destroyed or foreign handle
 HWND HandleOf(const Window* window);
 // The record of a widget (or of its nearest ancestor that has one).
 Window* RecordOf(const QWidget* widget);
@@ -52,7 +52,7 @@ LRESULT ControlProc(Window* window, UINT message, WPARAM wParam, LPARAM lParam);
 // Paints a window through GDI on the painter: owner-drawn buttons and generic windows.
 void PaintOwnerDrawn(QWidget* widget, QPainter& painter);
 void PaintGeneric(QWidget* widget, QPainter& painter);
-HDC PainterDC(QPainter& painter);      // a context over the painter; release with ReleasePainterDC
+HDC PainterDC(QPainter& painter); // a context over the painter; release with ReleasePainterDC
 
 // Widgets for windows made by CreateEx: every event becomes a message.
 class GenericWidget : public QWidget {
@@ -67,8 +67,8 @@ protected:
 // The dialog surface font with its base units.
 struct DialogFont {
    QFont font;
-   int baseX = 6;   // average character width, pixels
-   int baseY = 13;  // character height, pixels
+   int baseX = 6;  // average character width, pixels
+   int baseY = 13; // character height, pixels
 };
 DialogFont MakeDialogFont(const QString& face, int points);
 

@@ -36,13 +36,15 @@ inline QWidget* Control(QWidget* window, int id)
    return nullptr;
 }
 
-template <class T>
-T* ControlAs(QWidget* window, int id)
+template <class T> T* ControlAs(QWidget* window, int id)
 {
    return qobject_cast<T*>(Control(window, id));
 }
 
-inline QWidget* Modal() { return QApplication::activeModalWidget(); }
+inline QWidget* Modal()
+{
+   return QApplication::activeModalWidget();
+}
 
 // Runs script once the next modal dialog is up (inside its loop), then returns to the caller.
 inline void WhenModal(std::function<void(QWidget*)> script)

@@ -24,12 +24,18 @@ struct Message {
 std::string Name(UINT m)
 {
    switch (m) {
-   case WM_COLORPICKER_CHANGING: return "CHANGING";
-   case WM_COLORPICKER_DROPDOWN: return "DROPDOWN";
-   case WM_COLORPICKER_CLOSEUP: return "CLOSEUP";
-   case WM_COLORPICKER_SELECTED: return "SELECTED";
-   case WM_COLORPICKER_CANCELLED: return "CANCELLED";
-   default: return std::to_string(m);
+   case WM_COLORPICKER_CHANGING:
+      return "CHANGING";
+   case WM_COLORPICKER_DROPDOWN:
+      return "DROPDOWN";
+   case WM_COLORPICKER_CLOSEUP:
+      return "CLOSEUP";
+   case WM_COLORPICKER_SELECTED:
+      return "SELECTED";
+   case WM_COLORPICKER_CANCELLED:
+      return "CANCELLED";
+   default:
+      return std::to_string(m);
    }
 }
 
@@ -56,7 +62,7 @@ public:
 };
 
 constexpr int kId = 77;
-constexpr COLORREF kRed = 0x0000FF;   // "Red", cell 4 * 14 + 5
+constexpr COLORREF kRed = 0x0000FF; // "Red", cell 4 * 14 + 5
 constexpr int kRedCell = 61;
 
 class ColorPickerTest : public testing::Test {
@@ -108,7 +114,7 @@ TEST_F(ColorPickerTest, PickerSizesItselfAndPutsTheArrowAtTheRight)
 {
    RECT r;
    picker.GetClientRect(&r);
-   EXPECT_EQ(RectHeight(r), 21);   // 17 + 2 * 2
+   EXPECT_EQ(RectHeight(r), 21); // 17 + 2 * 2
    EXPECT_EQ(RectWidth(r), 120);
    const RECT arrow = picker.GetArrowBox();
    EXPECT_EQ(arrow.left, 120 - 2 - 17);
@@ -123,7 +129,7 @@ TEST_F(ColorPickerTest, ClickingACellSelectsItsColour)
    ASSERT_NE(popup, nullptr);
    EXPECT_TRUE(picker.IsPopupOpen());
    CColorPickerPopup* p = PopupObject(popup);
-   const QPoint blue = Center(p->GetCellRect(4 * 14 + 1));   // "Blue"
+   const QPoint blue = Center(p->GetCellRect(4 * 14 + 1)); // "Blue"
    QTest::mouseMove(popup, blue);
    QTest::mousePress(popup, Qt::LeftButton, {}, blue);
    QTest::mouseRelease(popup, Qt::LeftButton, {}, blue);
@@ -141,7 +147,7 @@ TEST_F(ColorPickerTest, ReleasingOverTheMarginConfirmsAndOutsideCancels)
    QWidget* popup = ClickPicker();
    CColorPickerPopup* p = PopupObject(popup);
    QTest::mouseMove(popup, Center(p->GetCellRect(0)));
-   QTest::mouseRelease(popup, Qt::LeftButton, {}, QPoint(1, 1));   // the margin: the last hot colour
+   QTest::mouseRelease(popup, Qt::LeftButton, {}, QPoint(1, 1)); // the margin: the last hot colour
    EXPECT_EQ(picker.GetColor(), 0u);
 
    parent.messages.clear();
@@ -152,7 +158,7 @@ TEST_F(ColorPickerTest, ReleasingOverTheMarginConfirmsAndOutsideCancels)
    EXPECT_EQ(OpenPopup(), nullptr);
    EXPECT_EQ(picker.GetColor(), 0u);
    ExpectMessages({{WM_COLORPICKER_DROPDOWN, 0, kId},
-                   {WM_COLORPICKER_CHANGING, 0x2A2AA5, kId},   // "Brown"
+                   {WM_COLORPICKER_CHANGING, 0x2A2AA5, kId}, // "Brown"
                    {WM_COLORPICKER_CLOSEUP, 0, kId},
                    {WM_COLORPICKER_CANCELLED, 0, kId}});
 }
@@ -160,7 +166,7 @@ TEST_F(ColorPickerTest, ReleasingOverTheMarginConfirmsAndOutsideCancels)
 TEST_F(ColorPickerTest, ConfirmingTheSameColourStillNotifies)
 {
    QWidget* popup = ClickPicker();
-   QTest::keyClick(popup, Qt::Key_Return);   // nothing hot: the colour it opened with
+   QTest::keyClick(popup, Qt::Key_Return); // nothing hot: the colour it opened with
    ExpectMessages({{WM_COLORPICKER_DROPDOWN, kRed, kId},
                    {WM_COLORPICKER_CLOSEUP, kRed, kId},
                    {WM_COLORPICKER_SELECTED, kRed, kId}});
@@ -170,11 +176,11 @@ TEST_F(ColorPickerTest, EscapeCancelsWithTheInitialColour)
 {
    QWidget* popup = ClickPicker();
    QTest::keyClick(popup, Qt::Key_Down);
-   QTest::keyClick(popup, Qt::Key_Down);   // cell 0
+   QTest::keyClick(popup, Qt::Key_Down); // cell 0
    QTest::keyClick(popup, Qt::Key_Escape);
    EXPECT_EQ(picker.GetColor(), kRed);
    ExpectMessages({{WM_COLORPICKER_DROPDOWN, kRed, kId},
-                   {WM_COLORPICKER_CHANGING, kRed, kId},   // the box reports the initial colour
+                   {WM_COLORPICKER_CHANGING, kRed, kId}, // the box reports the initial colour
                    {WM_COLORPICKER_CHANGING, 0, kId},
                    {WM_COLORPICKER_CLOSEUP, kRed, kId},
                    {WM_COLORPICKER_CANCELLED, kRed, kId}});
@@ -187,15 +193,15 @@ TEST_F(ColorPickerTest, ArrowKeysWrapThroughTheBox)
       std::vector<Qt::Key> keys;
       int hot;
    } cases[] = {
-      {"first key makes the box hot", {Qt::Key_Left}, -2},
-      {"right from the box is cell 0", {Qt::Key_Right, Qt::Key_Right}, 0},
-      {"left from cell 0 is the box", {Qt::Key_Right, Qt::Key_Right, Qt::Key_Left}, -2},
-      {"up from the box is cell 139", {Qt::Key_Up, Qt::Key_Up}, 139},
-      {"left from the box is cell 139", {Qt::Key_Down, Qt::Key_Left}, 139},
-      {"right past 139 is the box, then 0", {Qt::Key_Up, Qt::Key_Up, Qt::Key_Right, Qt::Key_Right}, 0},
-      {"down from row 9 is the box", {Qt::Key_Up, Qt::Key_Up, Qt::Key_Down}, -2},
-      {"up from row 0 is the box", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}, -2},
-      {"left at column 0 goes to the previous row", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Left}, 13},
+       {"first key makes the box hot", {Qt::Key_Left}, -2},
+       {"right from the box is cell 0", {Qt::Key_Right, Qt::Key_Right}, 0},
+       {"left from cell 0 is the box", {Qt::Key_Right, Qt::Key_Right, Qt::Key_Left}, -2},
+       {"up from the box is cell 139", {Qt::Key_Up, Qt::Key_Up}, 139},
+       {"left from the box is cell 139", {Qt::Key_Down, Qt::Key_Left}, 139},
+       {"right past 139 is the box, then 0", {Qt::Key_Up, Qt::Key_Up, Qt::Key_Right, Qt::Key_Right}, 0},
+       {"down from row 9 is the box", {Qt::Key_Up, Qt::Key_Up, Qt::Key_Down}, -2},
+       {"up from row 0 is the box", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}, -2},
+       {"left at column 0 goes to the previous row", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Left}, 13},
    };
    for (const auto& c : cases) {
       QWidget* popup = ClickPicker();
@@ -256,7 +262,9 @@ TEST_F(ColorPickerTest, MoreColorsOpensTheDialogOnTheInitialColour)
 
    // Cancelling the dialog cancels the whole choice.
    parent.messages.clear();
-   SetCommonDialogResponder([](const wchar_t*, COLORREF, const wchar_t*) { return CommonDialogAnswer{IDCANCEL, 0, {}}; });
+   SetCommonDialogResponder([](const wchar_t*, COLORREF, const wchar_t*) {
+      return CommonDialogAnswer{IDCANCEL, 0, {}};
+   });
    popup = ClickPicker();
    QTest::keyClick(popup, Qt::Key_Left);
    QTest::keyClick(popup, Qt::Key_Space);
@@ -305,8 +313,8 @@ TEST_F(ColorPickerTest, PopupStaysOnScreen)
    ASSERT_NE(popup, nullptr);
    RECT r;
    picker.GetWindowRect(&r);
-   EXPECT_EQ(popup->geometry().right() + 1, screenWidth);          // pushed left
-   EXPECT_EQ(popup->geometry().bottom() + 1, r.top);               // above the picker
+   EXPECT_EQ(popup->geometry().right() + 1, screenWidth); // pushed left
+   EXPECT_EQ(popup->geometry().bottom() + 1, r.top);      // above the picker
    QTest::keyClick(popup, Qt::Key_Escape);
 }
 
@@ -366,7 +374,8 @@ TEST(ColorTable, CssFuchsiaAndAquaAreFoundAsMagentaAndCyan)
       COLORREF color;
       const wchar_t* name;
    } cases[] = {
-      {0xFF00FF, L"Magenta"}, {0xFFFF00, L"Cyan"}, {0xFE00FE, L"Fuchsia"}, {0xFEFE00, L"Aqua"}, {0x4F4F4F, L"Dark Slate Gray"},
+       {0xFF00FF, L"Magenta"},         {0xFFFF00, L"Cyan"}, {0xFE00FE, L"Fuchsia"}, {0xFEFE00, L"Aqua"},
+       {0x4F4F4F, L"Dark Slate Gray"},
    };
    for (const auto& c : cases) {
       const int cell = FindColorCell(c.color);

@@ -63,10 +63,10 @@ TEST_F(EditCommandTest, ErrorsGoToStandardErrorWithAFailingStatus)
       const char* env;
       const char* says;
    } cases[] = {
-      {"--close-with maybe", "QT_QPA_PLATFORM=offscreen", "--close-with"},
-      {"--player 9 --close-with ok", "QT_QPA_PLATFORM=offscreen", ""},
-      {"--close-with ok", "-u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=", "display"},
-      {"extra --close-with ok", "QT_QPA_PLATFORM=offscreen", "unexpected"},
+       {"--close-with maybe", "QT_QPA_PLATFORM=offscreen", "--close-with"},
+       {"--player 9 --close-with ok", "QT_QPA_PLATFORM=offscreen", ""},
+       {"--close-with ok", "-u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=", "display"},
+       {"extra --close-with ok", "QT_QPA_PLATFORM=offscreen", "unexpected"},
    };
    for (const auto& c : cases) {
       const auto r = Edit(c.args, c.env);

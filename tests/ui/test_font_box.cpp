@@ -38,13 +38,13 @@ protected:
 TEST_F(FontBoxTest, ListsSortedTrueTypeFacesWithoutSymbolOrBitmapFonts)
 {
    const InstalledFont fonts[] = {
-      {L"Zeta Sans", TRUETYPE_FONTTYPE, ANSI_CHARSET},
-      {L"Pictures", TRUETYPE_FONTTYPE, SYMBOL_CHARSET},
-      {L"alpha", TRUETYPE_FONTTYPE, ANSI_CHARSET},
-      {L"Terminal", RASTER_FONTTYPE, ANSI_CHARSET},
-      {L"Printer", DEVICE_FONTTYPE, ANSI_CHARSET},
-      {L"Printer TT", TRUETYPE_FONTTYPE | DEVICE_FONTTYPE, ANSI_CHARSET},
-      {L"Beta", TRUETYPE_FONTTYPE, ANSI_CHARSET},
+       {L"Zeta Sans", TRUETYPE_FONTTYPE, ANSI_CHARSET},
+       {L"Pictures", TRUETYPE_FONTTYPE, SYMBOL_CHARSET},
+       {L"alpha", TRUETYPE_FONTTYPE, ANSI_CHARSET},
+       {L"Terminal", RASTER_FONTTYPE, ANSI_CHARSET},
+       {L"Printer", DEVICE_FONTTYPE, ANSI_CHARSET},
+       {L"Printer TT", TRUETYPE_FONTTYPE | DEVICE_FONTTYPE, ANSI_CHARSET},
+       {L"Beta", TRUETYPE_FONTTYPE, ANSI_CHARSET},
    };
    SetInstalledFontsForTesting(fonts, int(std::size(fonts)));
    EXPECT_EQ(Fill(), (QStringList{"alpha", "Beta", "Zeta Sans"}));
@@ -66,13 +66,14 @@ TEST_F(FontBoxTest, InstalledFontsAreSortedAndUnique)
 
 TEST_F(FontBoxTest, SelectionByTextMatchesTheBeginningIgnoringCase)
 {
-   const InstalledFont fonts[] = {{L"Arial", TRUETYPE_FONTTYPE, 0}, {L"Arial Black", TRUETYPE_FONTTYPE, 0}, {L"Verdana", TRUETYPE_FONTTYPE, 0}};
+   const InstalledFont fonts[] = {
+       {L"Arial", TRUETYPE_FONTTYPE, 0}, {L"Arial Black", TRUETYPE_FONTTYPE, 0}, {L"Verdana", TRUETYPE_FONTTYPE, 0}};
    SetInstalledFontsForTesting(fonts, 3);
    Fill();
    EXPECT_EQ(box.SelectString(-1, L"verd"), 2);
    EXPECT_EQ(box.SelectString(-1, L"arial"), 0);
    EXPECT_EQ(box.SelectString(-1, L"Courier"), int(CB_ERR));
-   EXPECT_EQ(box.GetCurSel(), 0);   // unchanged by a failed search
+   EXPECT_EQ(box.GetCurSel(), 0); // unchanged by a failed search
 }
 
 } // namespace

@@ -116,7 +116,7 @@ TEST_F(PropertiesTest, AddTypesFiveFieldsAndOkWritesThemInTrackOrder)
       });
       Click(Control(sheet, IDC_ADD));
       EXPECT_EQ(Column(sheet, 0), QStringList{"song.mp3"});
-      EXPECT_TRUE(SelectedRows(sheet).isEmpty());   // a new row is not selected
+      EXPECT_TRUE(SelectedRows(sheet).isEmpty()); // a new row is not selected
       // An empty track may be added too.
       WhenModal([](QWidget* editor) { Click(Control(editor, IDOK)); });
       Click(Control(sheet, IDC_ADD));
@@ -167,7 +167,7 @@ TEST_F(PropertiesTest, ButtonsWithNoSelectionDoNothing)
    Edit([](QWidget* sheet) {
       for (int id : {IDC_MOVE_DOWN, IDC_MOVE_UP, IDC_REMOVE})
          Click(Control(sheet, id));
-      Click(Control(sheet, IDC_EDIT));   // would open the editor and block if it acted
+      Click(Control(sheet, IDC_EDIT)); // would open the editor and block if it acted
       EXPECT_EQ(Column(sheet, 0), (QStringList{"1", "2", "3"}));
       SheetButton(sheet, IDOK);
    });
@@ -286,10 +286,11 @@ TEST_F(PropertiesTest, OceanSetsSevenButtonsAndAHandPickedColourMakesItCustom)
       for (int i = 0; i < 6; ++i)
          QTest::keyClick(presets, Qt::Key_Down);
       EXPECT_EQ(presets->currentText(), "Ocean");
-      auto* page = dynamic_cast<CSettingsPage*>(CWnd::FromHandlePermanent(::GetParent(wnd::HandleOf(wnd::RecordOf(presets)))));
+      auto* page =
+          dynamic_cast<CSettingsPage*>(CWnd::FromHandlePermanent(::GetParent(wnd::HandleOf(wnd::RecordOf(presets)))));
       ASSERT_NE(page, nullptr);
-      EXPECT_EQ(page->m_BackgroundPicker.GetColor(), 0x1F1805u);      // #05181F
-      EXPECT_EQ(page->m_PlaylistTextPicker.GetColor(), 0xF8F6E1u);    // #E1F6F8
+      EXPECT_EQ(page->m_BackgroundPicker.GetColor(), 0x1F1805u);   // #05181F
+      EXPECT_EQ(page->m_PlaylistTextPicker.GetColor(), 0xF8F6E1u); // #E1F6F8
       EXPECT_EQ(page->m_ControlsPicker.GetColor(), 0xF8F6E1u);
       EXPECT_EQ(page->m_ShadowPicker.GetColor(), 0x123456u);
 
@@ -309,7 +310,7 @@ TEST_F(PropertiesTest, OceanSetsSevenButtonsAndAHandPickedColourMakesItCustom)
       QTest::keyClick(popup, Qt::Key_Right);
       QTest::keyClick(popup, Qt::Key_Return);
       EXPECT_EQ(presets->currentText(), "Custom");
-      EXPECT_EQ(page->m_TrackPicker.GetColor(), 0u);   // cell 0, Black
+      EXPECT_EQ(page->m_TrackPicker.GetColor(), 0u); // cell 0, Black
       SheetButton(sheet, IDOK);
    });
    EXPECT_EQ(object.m_Preset, 0);
@@ -391,7 +392,7 @@ TEST_F(PropertiesTest, LabelsPageKeepsClearedAndSpacedTexts)
    Edit([](QWidget* sheet) {
       ShowTab(sheet, 2);
       const QStringList defaults{"Playlist", "No tracks", "Unknown Title", "Unknown Artist", "Repeat", "Previous",
-                                 "Play", "Pause", "Next", "Shuffle", "Seek", "Volume"};
+                                 "Play",     "Pause",     "Next",          "Shuffle",        "Seek",   "Volume"};
       for (int i = 0; i < 12; ++i)
          EXPECT_EQ(ControlAs<QLineEdit>(sheet, IDC_LABEL_FIRST + i)->text(), defaults[i]);
       TypeInto(Control(sheet, IDC_LABEL_FIRST + 1), "");
@@ -444,10 +445,10 @@ TEST(ManualPath, ModuleSuffixesBecomePdf)
       const wchar_t* module;
       const wchar_t* manual;
    } cases[] = {
-      {L"/opt/x/PluraMusicPlayer.uqzx", L"/opt/x/PluraMusicPlayer.pdf"},
-      {L"/opt/x/PluraMusicPlayer.qzx", L"/opt/x/PluraMusicPlayer.pdf"},
-      {L"/opt/x/PluraMusicPlayer.qzx64", L"/opt/x/PluraMusicPlayer.pdf"},
-      {L"/opt/x/PluraMusicPlayer", L"/opt/x/PluraMusicPlayer"},
+       {L"/opt/x/PluraMusicPlayer.uqzx", L"/opt/x/PluraMusicPlayer.pdf"},
+       {L"/opt/x/PluraMusicPlayer.qzx", L"/opt/x/PluraMusicPlayer.pdf"},
+       {L"/opt/x/PluraMusicPlayer.qzx64", L"/opt/x/PluraMusicPlayer.pdf"},
+       {L"/opt/x/PluraMusicPlayer", L"/opt/x/PluraMusicPlayer"},
    };
    for (const auto& c : cases)
       EXPECT_EQ(ManualPathFor(c.module), CString(c.manual)) << CString(c.module).ToUtf8();
@@ -502,7 +503,7 @@ TEST(Manual, IsARealPdfBesideTheModule)
    const QByteArray bytes = file.readAll();
    EXPECT_TRUE(bytes.startsWith("%PDF-"));
    EXPECT_TRUE(bytes.contains("/Type /Page") || bytes.contains("/Type/Page"));
-   EXPECT_TRUE(bytes.contains("/Subtype /Image") || bytes.contains("/Subtype/Image"));   // the preview picture
+   EXPECT_TRUE(bytes.contains("/Subtype /Image") || bytes.contains("/Subtype/Image")); // the preview picture
    EXPECT_GT(bytes.size(), 20000);
 }
 

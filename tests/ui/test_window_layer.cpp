@@ -46,14 +46,14 @@ END
 TEST(DialogTemplate, RefusesBrokenText)
 {
    const char* cases[] = {
-      "",
-      "DIALOGEX 0, 0, 10\nBEGIN\nEND\n",                                  // three numbers
-      "DIALOGEX 0, 0, 10, 10\nBEGIN\n",                                   // no END
-      "DIALOGEX 0, 0, 10, 10\nBEGIN\nLTEXT \"a\", 1, 2, 3\nEND\n",        // short geometry
-      "DIALOGEX 0, 0, 10, 10\nBEGIN\nEDITTEXT 1, 2, 3, 4, 5, WS_MADEUP\nEND\n",
-      "DIALOGEX 0, 0, 10, 10\nCAPTION \"open\nBEGIN\nEND\n",              // unterminated text
-      "DIALOGEX 0, 0, 10, 10\nBEGIN\nWIDGET 1, 2, 3, 4, 5\nEND\n",
-      "DIALOGEX 0, 0, 10, 10\nBEGIN\nEND\nLTEXT \"late\", 1, 2, 3, 4, 5\n",
+       "",
+       "DIALOGEX 0, 0, 10\nBEGIN\nEND\n",                           // three numbers
+       "DIALOGEX 0, 0, 10, 10\nBEGIN\n",                            // no END
+       "DIALOGEX 0, 0, 10, 10\nBEGIN\nLTEXT \"a\", 1, 2, 3\nEND\n", // short geometry
+       "DIALOGEX 0, 0, 10, 10\nBEGIN\nEDITTEXT 1, 2, 3, 4, 5, WS_MADEUP\nEND\n",
+       "DIALOGEX 0, 0, 10, 10\nCAPTION \"open\nBEGIN\nEND\n", // unterminated text
+       "DIALOGEX 0, 0, 10, 10\nBEGIN\nWIDGET 1, 2, 3, 4, 5\nEND\n",
+       "DIALOGEX 0, 0, 10, 10\nBEGIN\nEND\nLTEXT \"late\", 1, 2, 3, 4, 5\n",
    };
    for (const char* c : cases)
       EXPECT_FALSE(wnd::ParseDialogTemplate(c)) << c;
@@ -66,7 +66,9 @@ TEST(DialogTemplate, TheModuleTemplatesAreAllReadable)
       ASSERT_TRUE(t) << id;
       EXPECT_EQ(t->fontFace, "MS Sans Serif");
    }
-   EXPECT_EQ(wnd::LoadDialogTemplate(AfxFindResourceHandle(MAKEINTRESOURCEW(IDD_SETTINGS), RT_DIALOG), IDD_SETTINGS)->controls.size(), 6u + 28u + 8u + 4u + 34u);
+   EXPECT_EQ(wnd::LoadDialogTemplate(AfxFindResourceHandle(MAKEINTRESOURCEW(IDD_SETTINGS), RT_DIALOG), IDD_SETTINGS)
+                 ->controls.size(),
+             6u + 28u + 8u + 4u + 34u);
 }
 
 TEST(DialogUnits, FollowTheDialogFontsBaseUnits)
