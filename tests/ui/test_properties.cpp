@@ -259,6 +259,18 @@ TEST_F(PropertiesTest, OkWithoutChangesKeepsEverythingAndStoresTheBreakpoint)
    EXPECT_FALSE(record.IsEmpty());
 }
 
+TEST_F(PropertiesTest, OkWritesTheChosenPresetsColoursAgain)
+{
+   object.m_Preset = 6;   // Ocean
+   object.m_BackgroundColor = 0x123456;
+   object.m_ShadowColor = 0x654321;
+   Edit([](QWidget* sheet) { SheetButton(sheet, IDOK); });   // the Settings page never shown
+   EXPECT_EQ(object.m_Preset, 6);
+   EXPECT_EQ(object.m_BackgroundColor, 0x1F1805u);
+   EXPECT_EQ(object.m_ControlsColor, 0xF8F6E1u);
+   EXPECT_EQ(object.m_ShadowColor, 0x654321u);
+}
+
 TEST_F(PropertiesTest, SettingsPageKeepsAnUnlistedFontSizeAndResetsAnUnknownPreset)
 {
    object.m_FontSize = 17;
