@@ -5,9 +5,5 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 bash scripts/build.sh
-if ./build/bin/pagelathe publish --help >/dev/null 2>&1; then
-  ./build/bin/pagelathe publish -o out/site
-  echo "Published: $PWD/out/site/index.html"
-else
-  ./build/bin/pagelathe css
-fi
+./build/bin/pagelathe publish -o out/site
+echo "Published: $PWD/out/site/index.html"
