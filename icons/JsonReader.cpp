@@ -100,22 +100,20 @@ bool IsOpen(const JsonToken& token)
 }
 
 // Finds, for a closing bracket, the first open token on the chain of Parent links from a
-// token. Walking the chain afresh at each bracket would cost time quadratic in the nesting
-// depth, so each walk leaves shortcuts behind: skip[i] names a token further up i's chain with
-// only closed tokens between them. Tokens only ever go from open to closed, so a shortcut never
-// becomes wrong.
+// token (the top of the chain when none is open). Walking the chain afresh at each bracket
+// could cost time quadratic in the input, so each walk leaves shortcuts behind: skip[i] names a token further up i's
+// chain with only closed tokens between them. Tokens only ever go from open to closed, so a shortcut never becomes
+// wrong.
 class OpenTokenFinder {
 public:
-   OpenTokenFinder(std::vector<JsonToken>& tokens, std::size_t expected) : m_tokens(tokens)
-   {
-      m_skip.reserve(expected);
-   }
-
-   void Added() { m_skip.push_back(static_cast<std::int32_t>(m_skip.size())); }
+   explicit OpenTokenFinder(std::vector<JsonToken>& tokens) : m_tokens(tokens) {}
 
    // The first open token at or above from, or the top of the chain when none is open.
    std::int32_t Find(std::int32_t from)
    {
+      // Tokens made since the last walk start without a shortcut.
+      while (m_skip.size() < m_tokens.size())
+         m_skip.push_back(static_cast<std::int32_t>(m_skip.size()));
       std::int32_t at = from;
       m_visited.clear();
       while (!IsOpen(m_tokens[at]) && m_tokens[at].Parent != -1) {
@@ -146,9 +144,9 @@ int TokenizeJson(const wchar_t* text, std::size_t length, std::vector<JsonToken>
    // arrays their regrowth (and the allocator the large frees) on the common path.
    const std::size_t expected = length / 8 + 16;
    tokens.reserve(expected);
-   OpenTokenFinder finder(tokens, expected);
+   OpenTokenFinder finder(tokens);
    std::int32_t super = -1;
-   std::int32_t open = 0;
+   std::vector<std::int32_t> openContainers;
    bool comment = false;
 
    auto add = [&](std::int32_t type, std::int32_t start, std::int32_t end) {
@@ -157,7 +155,6 @@ int TokenizeJson(const wchar_t* text, std::size_t length, std::vector<JsonToken>
       token.Start = start;
       token.End = end;
       tokens.push_back(token);
-      finder.Added();
       return static_cast<std::int32_t>(tokens.size() - 1);
    };
 
@@ -177,7 +174,7 @@ int TokenizeJson(const wchar_t* text, std::size_t length, std::vector<JsonToken>
             tokens[t].Parent = super;
          }
          super = t;
-         ++open;
+         openContainers.push_back(t);
          break;
       }
       case L'}':
@@ -185,15 +182,20 @@ int TokenizeJson(const wchar_t* text, std::size_t length, std::vector<JsonToken>
          const std::int32_t type = c == L'}' ? JsonTokenObject : JsonTokenArray;
          if (tokens.empty())
             return JsonInvalid;
-         JsonToken& found = tokens[finder.Find(static_cast<std::int32_t>(tokens.size() - 1))];
-         if (IsOpen(found)) {
+         // While a container is open every later token lies on a chain through it, so the
+         // first open token above the last one is the innermost open container: the top of
+         // the stack. Only with none open is the chain walked, to the token at its top.
+         if (!openContainers.empty()) {
+            JsonToken& found = tokens[openContainers.back()];
             if (found.Type != type)
                return JsonInvalid;
             found.End = p + 1;
             super = found.Parent;
-            --open;
-         } else if (found.Type != type || super == -1) {
-            return JsonInvalid;
+            openContainers.pop_back();
+         } else {
+            const JsonToken& top = tokens[finder.Find(static_cast<std::int32_t>(tokens.size() - 1))];
+            if (top.Type != type || super == -1)
+               return JsonInvalid;
          }
          break;
       }
@@ -271,7 +273,7 @@ int TokenizeJson(const wchar_t* text, std::size_t length, std::vector<JsonToken>
       }
       }
    }
-   return open > 0 ? JsonIncomplete : JsonSuccess;
+   return openContainers.empty() ? JsonSuccess : JsonIncomplete;
 }
 
 // ---- Tree builder -------------------------------------------------------------------------

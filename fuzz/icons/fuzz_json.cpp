@@ -7,6 +7,111 @@
 #include <cstdint>
 #include <cstdlib>
 
+namespace {
+
+// The tokenizer's rules followed word for word, walking the Parent chain at every closing
+// bracket: slow, but plainly right, so the fast tokenizer must agree with it token for token.
+int ReferenceTokenize(const wchar_t* text, std::int32_t L, std::vector<JsonToken>& tokens)
+{
+   tokens.clear();
+   std::int32_t super = -1;
+   bool comment = false;
+   auto open = [](const JsonToken& t) { return t.Start != -1 && t.End == -1; };
+   auto hex = [](wchar_t c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); };
+   auto child = [&](std::int32_t type, std::int32_t start, std::int32_t end) {
+      JsonToken t;
+      t.Type = type, t.Start = start, t.End = end, t.Parent = super;
+      if (super != -1)
+         ++tokens[super].Size;
+      tokens.push_back(t);
+   };
+   for (std::int32_t p = 0; p < L; ++p) {
+      const wchar_t c = text[p];
+      if (comment) {
+         comment = !(c == '\r' || c == '\n');
+      } else if (c == '{' || c == '[') {
+         child(c == '{' ? JsonTokenObject : JsonTokenArray, p, -1);
+         super = static_cast<std::int32_t>(tokens.size()) - 1;
+      } else if (c == '}' || c == ']') {
+         const std::int32_t type = c == '}' ? JsonTokenObject : JsonTokenArray;
+         if (tokens.empty())
+            return JsonInvalid;
+         std::int32_t i = static_cast<std::int32_t>(tokens.size()) - 1;
+         for (;;) {
+            JsonToken& t = tokens[i];
+            if (open(t)) {
+               if (t.Type != type)
+                  return JsonInvalid;
+               t.End = p + 1;
+               super = t.Parent;
+               break;
+            }
+            if (t.Parent == -1) {
+               if (t.Type != type || super == -1)
+                  return JsonInvalid;
+               break;
+            }
+            i = t.Parent;
+         }
+      } else if (c == '"') {
+         std::int32_t q = p + 1;
+         for (; q < L && text[q] != '"'; ++q) {
+            if (text[q] != '\\' || q + 1 >= L)
+               continue;
+            const wchar_t e = text[++q];
+            if (e == 'u') {
+               for (int k = 0; k < 4 && q + 1 < L; ++k, ++q)
+                  if (!hex(text[q + 1]))
+                     return JsonInvalid;
+            } else if (!(e == '"' || e == '/' || e == '\\' || e == 'b' || e == 'f' || e == 'n' || e == 'r' ||
+                         e == 't')) {
+               return JsonInvalid;
+            }
+         }
+         if (q >= L)
+            break;
+         child(JsonTokenString, p + 1, q);
+         p = q;
+      } else if (c == '\t' || c == '\r' || c == '\n' || c == ' ') {
+      } else if (c == ':') {
+         super = static_cast<std::int32_t>(tokens.size()) - 1;
+      } else if (c == ',') {
+         if (super != -1 && tokens[super].Type != JsonTokenObject && tokens[super].Type != JsonTokenArray)
+            super = tokens[super].Parent;
+      } else if (c == '/') {
+         comment = true;
+      } else {
+         std::int32_t q = p;
+         for (; q < L; ++q) {
+            const wchar_t v = text[q];
+            if (v == '\t' || v == '\r' || v == '\n' || v == ' ' || v == ',' || v == ']' || v == '}')
+               break;
+            if (v < 0x20 || v >= 0x7F)
+               return JsonInvalid;
+         }
+         child(JsonTokenPrimitive, p, q);
+         p = q - 1;
+      }
+   }
+   for (const JsonToken& t : tokens)
+      if (open(t))
+         return JsonIncomplete;
+   return JsonSuccess;
+}
+
+bool SameTokens(const std::vector<JsonToken>& a, const std::vector<JsonToken>& b)
+{
+   if (a.size() != b.size())
+      return false;
+   for (std::size_t i = 0; i < a.size(); ++i)
+      if (a[i].Type != b[i].Type || a[i].Start != b[i].Start || a[i].End != b[i].End || a[i].Size != b[i].Size ||
+          a[i].Parent != b[i].Parent)
+         return false;
+   return true;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
    std::size_t length = 0;
@@ -17,6 +122,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
    std::vector<JsonToken> tokens;
    const int result = TokenizeJson(text, static_cast<std::size_t>(text.GetLength()), tokens);
    if (result != JsonSuccess && result != JsonInvalid && result != JsonIncomplete)
+      std::abort();
+   std::vector<JsonToken> expected;
+   if (ReferenceTokenize(text, text.GetLength(), expected) != result ||
+       (result != JsonInvalid && !SameTokens(tokens, expected)))
       std::abort();
    for (const JsonToken& t : tokens) {
       if (t.Start < 0 || t.Start > text.GetLength() || t.End > text.GetLength() + 0 ||
