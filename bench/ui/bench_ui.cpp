@@ -19,16 +19,19 @@
 
 namespace {
 
-// Once the sheet's loop runs: optionally show the Settings page, then press Cancel.
-void OpenAndClose(CPagelatheExtension& object, bool showSettings)
+// Once the sheet's loop runs: optionally show the Settings page (and paint the sheet), then
+// press Cancel.
+void OpenAndClose(CPagelatheExtension& object, bool showSettings, bool paint = false)
 {
-   QTimer::singleShot(0, [showSettings] {
+   QTimer::singleShot(0, [showSettings, paint] {
       QWidget* sheet = QApplication::activeModalWidget();
       wnd::Window* w = sheet ? wnd::RecordOf(sheet) : nullptr;
       if (!w)
          return;
       if (showSettings)
          sheet->findChild<QTabBar*>()->setCurrentIndex(1);
+      if (paint)
+         benchmark::DoNotOptimize(sheet->grab());
       SendMessageW(wnd::HandleOf(w), WM_COMMAND, MAKEWPARAM(WORD(IDCANCEL), 0), 0);
    });
    object.Properties(nullptr);
@@ -49,6 +52,14 @@ void BM_OpenSettingsPageAndClose(benchmark::State& state)
       OpenAndClose(object, true);
 }
 BENCHMARK(BM_OpenSettingsPageAndClose)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+void BM_OpenSettingsPagePaintAndClose(benchmark::State& state)
+{
+   CPagelatheExtension object;
+   for (auto _ : state)
+      OpenAndClose(object, true, true);
+}
+BENCHMARK(BM_OpenSettingsPagePaintAndClose)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 // Filling the box from n made-up TrueType faces, enumerated in reverse order (the worst case
 // for the sorted insertion is no better than this).
