@@ -461,6 +461,7 @@ TEST(GlyphSvg, HostileFontsGiveBoundedPaths)
       EXPECT_LT(text.size(), 40u * plura::glyph::kMaxPathPoints);
       EXPECT_TRUE(OnlyPathCharacters(text));
       EXPECT_EQ(text.find("nan"), std::string::npos);
+      std::printf("%-10s %zu characters of path data\n", CString(icon).ToUtf8().c_str(), text.size());
    }
 }
 
