@@ -142,7 +142,6 @@ struct MSG {
 
 class CWnd;
 
-extern "C++" {
 PLURA_WND_API LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 inline LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -169,7 +168,6 @@ PLURA_WND_API BOOL GetClientRect(HWND window, RECT* rect);
 PLURA_WND_API BOOL EnableWindow(HWND window, BOOL enable);
 PLURA_WND_API BOOL IsWindowEnabled(HWND window);
 PLURA_WND_API BOOL DestroyWindow(HWND window);
-}
 
 // Painting: a WM_PAINT handler brackets its drawing with BeginPaint and EndPaint (or holds a
 // CPaintDC); any other time, GetDC gives a context whose drawing makes the window repaint
