@@ -11,6 +11,7 @@
 #include "platform/glyph/GlyphOutline.h"
 
 #include <algorithm>
+#include <cwchar>
 
 namespace {
 
@@ -168,7 +169,14 @@ void CPagelatheExtension::GetIconFontMap(const wchar_t* iconFont, CStringArray& 
 
 CString CPagelatheExtension::GetIconFontGlyph(const wchar_t* iconFont, const wchar_t* iconName)
 {
-   const CString key = CString(OrEmpty(iconFont)) + L"|" + OrEmpty(iconName);
+   // The preview asks at every redraw: the key is built in one allocation.
+   const wchar_t* font = OrEmpty(iconFont);
+   const wchar_t* icon = OrEmpty(iconName);
+   CString key;
+   key.Preallocate(static_cast<int>(std::wcslen(font) + 1 + std::wcslen(icon)));
+   key += font;
+   key.AppendChar(L'|');
+   key += icon;
    CString glyph;
    if (m_GlyphCache.Lookup(key, glyph))
       return glyph;
