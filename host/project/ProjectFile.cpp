@@ -89,9 +89,10 @@ Player& Project::AddPlayer(Page& page)
    auto player = std::make_unique<Player>(*m_module);
    player->id = id;
    player->name = CString::FromUtf8("player" + std::to_string(id));
+   // A comfortable size for both panels side by side, never below what the module asks for.
    int width = 0, height = 0;
    player->object->GetMinimumSize(width, height);
-   player->rect = RECT{0, 0, width, height};
+   player->rect = RECT{20, 20, 20 + std::max(width, 860), 20 + std::max(height, 460)};
    Place(*player);
    if (page.currentBreakpoint != -1)
       player->object->LoadBreakpointData(page.currentBreakpoint, 0);

@@ -47,7 +47,7 @@ TEST_F(ProjectCommands, NewProjectShowsOnePlayerAtItsDefaults)
    const CommandResult text = Run("show " + m_file);
    ASSERT_EQ(text.status, 0);
    EXPECT_TRUE(Has(text.out, "page 1: index.html \"Home\""));
-   EXPECT_TRUE(Has(text.out, "player 1 \"player1\" at (0, 0)-(320, 440)"));
+   EXPECT_TRUE(Has(text.out, "player 1 \"player1\" at (20, 20)-(880, 480)"));
    EXPECT_TRUE(Has(text.out, "FontName                 Arial\n"));
    EXPECT_TRUE(Has(text.out, "PrimaryColor             #F9774E\n"));
    EXPECT_TRUE(Has(text.out, "Tracks (5):"));
