@@ -5,24 +5,35 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# Each piece: a few plucked or sine notes, one after another, with a short fade at the end.
+# piece OUT VOICE BEAT BARS CHORD...: each chord is "ROOT THIRD FIFTH" (note names); every bar
+# plays its chord as an arpeggio of eight notes over the root an octave down, the progression
+# twice over, then the first chord held to close.
 piece() {
-  local out=$1; shift
-  local parts=()
-  local i=0
-  for spec in "$@"; do
-    sox -n -r 44100 -c 2 "part$i.wav" synth $spec
-    parts+=("part$i.wav")
-    i=$((i + 1))
+  local out=$1 voice=$2 beat=$3; shift 3
+  local parts=() i=0
+  for round in 1 2; do
+    for chord in "$@"; do
+      read -r root third fifth <<<"$chord"
+      for note in "$root" "$third" "$fifth" "${third%[0-9]}$((${third: -1} + 1))" \
+                  "${fifth%[0-9]}$((${fifth: -1} + 1))" "${third%[0-9]}$((${third: -1} + 1))" "$fifth" "$third"; do
+        sox -n -r 44100 -c 2 "part$i.wav" synth "$beat" "$voice" "$note" pluck "${root%[0-9]}$((${root: -1} - 1))" \
+          remix - gain -6 2>/dev/null
+        parts+=("part$i.wav")
+        i=$((i + 1))
+      done
+    done
   done
-  sox "${parts[@]}" -C 96 "$out" fade 0 -0 0.4 norm -3
+  read -r root third fifth <<<"$1"
+  sox -n -r 44100 -c 2 "part$i.wav" synth 2 "$voice" "$root" "$voice" "$third" "$voice" "$fifth" remix - gain -9
+  parts+=("part$i.wav")
+  sox "${parts[@]}" -C 96 "$out" reverb 30 fade 0 -0 1.5 norm -3
   rm -f "${parts[@]}"
 }
 
-piece demo-01.mp3 "0.5 pluck C4 pluck E4" "0.5 pluck E4 pluck G4" "0.5 pluck G4 pluck C5" "1 pluck C5 pluck E5"
-piece demo-02.mp3 "0.4 sine A3" "0.4 sine C4" "0.4 sine E4" "0.4 sine A4" "1.2 sine E4 sine A4"
-piece demo-03.mp3 "0.6 pluck D4 pluck F4" "0.6 pluck A4" "0.6 pluck F4 pluck D5" "1.2 pluck D4 pluck A4"
-piece demo-04.mp3 "0.3 square G3" "0.3 square B3" "0.3 square D4" "0.3 square G4" "0.3 square D4" "1 triangle G3 triangle D4"
-piece demo-05.mp3 "0.8 sine F3 sine C4" "0.8 sine G3 sine D4" "0.8 sine A3 sine E4" "1.2 sine F3 sine C4"
+piece demo-01.mp3 pluck 0.22 "C4 E4 G4" "A3 C4 E4" "F3 A3 C4" "G3 B3 D4"
+piece demo-02.mp3 sine 0.25 "A3 C4 E4" "F3 A3 C4" "C4 E4 G4" "G3 B3 D4"
+piece demo-03.mp3 pluck 0.2 "D4 F4 A4" "A3 C4 E4" "A#3 D4 F4" "C4 E4 G4"
+piece demo-04.mp3 triangle 0.18 "G3 B3 D4" "E3 G3 B3" "C4 E4 G4" "D4 F#4 A4"
+piece demo-05.mp3 sine 0.28 "F3 A3 C4" "G3 B3 D4" "E3 G3 B3" "A3 C4 E4"
 
 python3 make_covers.py
