@@ -99,11 +99,11 @@ bool IsOpen(const JsonToken& token)
    return token.Start != -1 && token.End == -1;
 }
 
-// Finds, for a closing bracket, the first open token on the chain of Parent links from a
-// token (the top of the chain when none is open). Walking the chain afresh at each bracket
-// could cost time quadratic in the input, so each walk leaves shortcuts behind: skip[i] names a token further up i's
-// chain with only closed tokens between them. Tokens only ever go from open to closed, so a shortcut never becomes
-// wrong.
+// Finds, for a closing bracket met while no container is open, the token at the top of the
+// last token's chain of Parent links. Walking the chain afresh at each such bracket could cost
+// time quadratic in the input, so each walk leaves shortcuts behind: skip[i] names a token
+// further up i's chain with only closed tokens between them. Tokens only ever go from open to
+// closed, so a shortcut never becomes wrong.
 class OpenTokenFinder {
 public:
    explicit OpenTokenFinder(std::vector<JsonToken>& tokens) : m_tokens(tokens) {}
