@@ -217,6 +217,13 @@ TEST(JsonReader, DeepNestingIsLinearAndNeedsNoStack)
       EXPECT_EQ(depth, s.depthPerLevel * kDeep);
       EXPECT_LT(deepTime, 30 * smallTime + 0.05) << smallTime << " s for a tenth, " << deepTime << " s for all";
    }
+   // Surplus brackets after a colon are ignored, each after a walk up the whole closed chain.
+   int depth = 0;
+   auto surplus = [](int n) { return Repeat(L"[", n) + Repeat(L"]", n) + L":" + Repeat(L"]", n); };
+   const double smallTime = SecondsToParse(surplus(kDeep / 10), 0, depth);
+   const double deepTime = SecondsToParse(surplus(kDeep), 0, depth);
+   EXPECT_EQ(depth, kDeep - 1);
+   EXPECT_LT(deepTime, 30 * smallTime + 0.05) << smallTime << " s for a tenth, " << deepTime << " s for all";
 }
 
 } // namespace
