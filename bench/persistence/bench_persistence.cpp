@@ -2,7 +2,7 @@
 // number of bytes as the yardstick. Bytes per second count record bytes; "per_track" gives the
 // time per track so the two sizes can be compared for linear growth.
 #include "PagelatheExtension.h"
-#include "extension/ModuleStartup.h"
+#include "bench/support/BenchMain.h"
 #include "platform/afx/Archive.h"
 
 #include <benchmark/benchmark.h>
@@ -99,11 +99,5 @@ BENCHMARK(BM_Memcpy)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-   if (!PluraModuleAttach())
-      return 1;
-   benchmark::Initialize(&argc, argv);
-   benchmark::RunSpecifiedBenchmarks();
-   benchmark::Shutdown();
-   PluraModuleDetach();
-   return 0;
+   return RunModuleBenchmarks(argc, argv);
 }

@@ -1,6 +1,6 @@
 // How long one Draw of the default player takes, into an 800 × 400 memory context, and the
 // two halves apart: building the operation list, and replaying it.
-#include "extension/ModuleStartup.h"
+#include "bench/support/BenchMain.h"
 #include "preview/PreviewRenderer.h"
 
 #include <QGuiApplication>
@@ -31,7 +31,7 @@ void BM_DrawDefaultPlayer(benchmark::State& state)
    for (auto _ : state)
       player.Draw(target.dc, &rect);
 }
-BENCHMARK(BM_DrawDefaultPlayer)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawDefaultPlayer)->Unit(benchmark::kMicrosecond)->Apply(ReportAggregatesOf<5>);
 
 void BM_BuildPlan(benchmark::State& state)
 {
@@ -62,11 +62,5 @@ int main(int argc, char** argv)
    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
       qputenv("QT_QPA_PLATFORM", "offscreen");
    QGuiApplication app(argc, argv);
-   if (!PluraModuleAttach())
-      return 1;
-   benchmark::Initialize(&argc, argv);
-   benchmark::RunSpecifiedBenchmarks();
-   benchmark::Shutdown();
-   PluraModuleDetach();
-   return 0;
+   return RunModuleBenchmarks(argc, argv);
 }

@@ -2,7 +2,7 @@
 // time scales from 100 to 100,000 tracks. Every track has local audio and cover files, so
 // each one takes the full path through the folder lookup and escaping.
 #include "PagelatheExtension.h"
-#include "extension/ModuleStartup.h"
+#include "bench/support/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -74,12 +74,5 @@ int main(int argc, char** argv)
          --argc;
          break;
       }
-   // As the module's load hook does, so the object finds its resources.
-   if (!PluraModuleAttach())
-      return 1;
-   benchmark::Initialize(&argc, argv);
-   benchmark::RunSpecifiedBenchmarks();
-   benchmark::Shutdown();
-   PluraModuleDetach();
-   return 0;
+   return RunModuleBenchmarks(argc, argv);
 }

@@ -1,7 +1,7 @@
 // How long the properties sheet takes to open and close, and how filling the font name box
 // grows with the number of fonts. Runs offscreen.
 #include "PagelatheExtension.h"
-#include "extension/ModuleStartup.h"
+#include "bench/support/BenchMain.h"
 #include "platform/wnd/Application.h"
 #include "platform/wnd/Fonts.h"
 #include "platform/wnd/Window_p.h"
@@ -43,7 +43,7 @@ void BM_OpenCloseSheet(benchmark::State& state)
    for (auto _ : state)
       OpenAndClose(object, false);
 }
-BENCHMARK(BM_OpenCloseSheet)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OpenCloseSheet)->Unit(benchmark::kMillisecond)->Apply(ReportAggregatesOf<9>);
 
 void BM_OpenSettingsPageAndClose(benchmark::State& state)
 {
@@ -51,7 +51,7 @@ void BM_OpenSettingsPageAndClose(benchmark::State& state)
    for (auto _ : state)
       OpenAndClose(object, true);
 }
-BENCHMARK(BM_OpenSettingsPageAndClose)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OpenSettingsPageAndClose)->Unit(benchmark::kMillisecond)->Apply(ReportAggregatesOf<9>);
 
 void BM_OpenSettingsPagePaintAndClose(benchmark::State& state)
 {
@@ -59,7 +59,7 @@ void BM_OpenSettingsPagePaintAndClose(benchmark::State& state)
    for (auto _ : state)
       OpenAndClose(object, true, true);
 }
-BENCHMARK(BM_OpenSettingsPagePaintAndClose)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OpenSettingsPagePaintAndClose)->Unit(benchmark::kMillisecond)->Apply(ReportAggregatesOf<9>);
 
 // Filling the box from n made-up TrueType faces, enumerated in reverse order (the worst case
 // for the sorted insertion is no better than this).
@@ -96,11 +96,7 @@ int main(int argc, char** argv)
    int n = 1;
    char name[] = "bench_ui";
    char* args[] = {name, nullptr};
-   if (!StartWindowApplication(n, args) || !PluraModuleAttach())
+   if (!StartWindowApplication(n, args))
       return 1;
-   benchmark::Initialize(&argc, argv);
-   benchmark::RunSpecifiedBenchmarks();
-   benchmark::Shutdown();
-   PluraModuleDetach();
-   return 0;
+   return RunModuleBenchmarks(argc, argv);
 }
