@@ -27,15 +27,6 @@ std::unique_ptr<CPagelatheExtension> PlayerWithTracks(int count)
    return p;
 }
 
-std::vector<BYTE> Store(CPagelatheExtension& p)
-{
-   CMemFile file;
-   CArchive ar(&file, CArchive::store);
-   p.Serialize(ar);
-   ar.Close();
-   return file.TakeData();
-}
-
 void PerTrack(benchmark::State& state, int tracks)
 {
    state.counters["per_track"] = benchmark::Counter(
@@ -48,7 +39,7 @@ void BM_Store(benchmark::State& state)
    auto p = PlayerWithTracks(tracks);
    std::size_t bytes = 0;
    for (auto _ : state) {
-      std::vector<BYTE> record = Store(*p);
+      std::vector<BYTE> record = StoreObjectBytes(*p);
       bytes = record.size();
       benchmark::DoNotOptimize(record.data());
    }
@@ -60,15 +51,13 @@ void BM_Store(benchmark::State& state)
 void BM_Load(benchmark::State& state)
 {
    const int tracks = static_cast<int>(state.range(0));
-   const std::vector<BYTE> record = Store(*PlayerWithTracks(tracks));
+   const std::vector<BYTE> record = StoreObjectBytes(*PlayerWithTracks(tracks));
    // One object per iteration, made outside the timing: a host loads into a fresh object.
    for (auto _ : state) {
       state.PauseTiming();
       auto p = std::make_unique<CPagelatheExtension>();
       state.ResumeTiming();
-      CMemFile file(record.data(), record.size());
-      CArchive ar(&file, CArchive::load);
-      p->Serialize(ar);
+      LoadObjectBytes(*p, record);
       benchmark::DoNotOptimize(p->m_Tracks.GetSize());
       state.PauseTiming();
       p.reset();
@@ -81,7 +70,7 @@ void BM_Load(benchmark::State& state)
 
 void BM_Memcpy(benchmark::State& state)
 {
-   const std::vector<BYTE> record = Store(*PlayerWithTracks(static_cast<int>(state.range(0))));
+   const std::vector<BYTE> record = StoreObjectBytes(*PlayerWithTracks(static_cast<int>(state.range(0))));
    std::vector<BYTE> copy(record.size());
    for (auto _ : state) {
       std::memcpy(copy.data(), record.data(), record.size());

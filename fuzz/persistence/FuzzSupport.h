@@ -18,24 +18,13 @@ inline void StartModule()
       std::abort();
 }
 
-inline std::vector<BYTE> StoreRecord(CPagelatheExtension& p)
-{
-   CMemFile file;
-   CArchive ar(&file, CArchive::store);
-   p.Serialize(ar);
-   ar.Close();
-   return file.TakeData();
-}
-
 // Loads the bytes as the host would. A complete record must come out in range, and storing it
 // and loading that again must give the same bytes.
 inline void LoadAndCheck(const BYTE* data, std::size_t size)
 {
    CPagelatheExtension p;
-   CMemFile file(data, size);
-   CArchive ar(&file, CArchive::load);
    try {
-      p.Serialize(ar);
+      LoadObjectBytes(p, data, size);
    } catch (const CArchiveException& e) {
       if (e.m_cause != CArchiveException::endOfFile)
          std::abort();
@@ -44,12 +33,10 @@ inline void LoadAndCheck(const BYTE* data, std::size_t size)
    for (const SettingRange& r : SettingRanges())
       if (p.*r.field < r.low || p.*r.field > r.high)
          std::abort();
-   const std::vector<BYTE> once = StoreRecord(p);
+   const std::vector<BYTE> once = StoreObjectBytes(p);
    CPagelatheExtension q;
-   CMemFile again(once.data(), once.size());
-   CArchive ar2(&again, CArchive::load);
-   q.Serialize(ar2);
-   if (StoreRecord(q) != once)
+   LoadObjectBytes(q, once);
+   if (StoreObjectBytes(q) != once)
       std::abort();
    // What the host does next with a loaded player.
    CString key, value;

@@ -46,19 +46,13 @@ void CommitAsDialogOk(const ExtensionModule& module, CPagelatheExtension& object
 
 std::vector<BYTE> StoreRecord(CPagelatheExtension& object)
 {
-   CMemFile file;
-   CArchive archive(&file, CArchive::store);
-   object.Serialize(archive);
-   archive.Close();
-   return file.TakeData();
+   return StoreObjectBytes(object);
 }
 
 void LoadRecord(CPagelatheExtension& object, const std::vector<BYTE>& record, const std::string& where)
 {
-   CMemFile file(record.data(), record.size());
-   CArchive archive(&file, CArchive::load);
    try {
-      object.Serialize(archive);
+      LoadObjectBytes(object, record);
    } catch (const CArchiveException& e) {
       if (e.m_cause == CArchiveException::endOfFile)
          throw ProjectError(where + ": the player's settings end early (" + std::to_string(record.size()) +

@@ -93,3 +93,26 @@ void SerializeStringArray(CArchive& archive, CStringArray& list);
 // merges: every pair read is set in the map as soon as it is complete, replacing the same key,
 // and entries not in the archive stay.
 void SerializeStringMap(CArchive& archive, CMapStringToString& map);
+
+// An object's Serialize into bytes and back, as a host keeps an object's record in its own file.
+// Loading reads the caller's bytes in place and lets what Serialize throws through.
+template <typename T> std::vector<BYTE> StoreObjectBytes(T& object)
+{
+   CMemFile file;
+   CArchive archive(&file, CArchive::store);
+   object.Serialize(archive);
+   archive.Close();
+   return file.TakeData();
+}
+
+template <typename T> void LoadObjectBytes(T& object, const BYTE* data, std::size_t size)
+{
+   CMemFile file(data, size);
+   CArchive archive(&file, CArchive::load);
+   object.Serialize(archive);
+}
+
+template <typename T> void LoadObjectBytes(T& object, const std::vector<BYTE>& bytes)
+{
+   LoadObjectBytes(object, bytes.data(), bytes.size());
+}

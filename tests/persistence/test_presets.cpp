@@ -7,21 +7,12 @@
 
 namespace {
 
-std::vector<BYTE> Record(CPagelatheExtension& p)
-{
-   CMemFile file;
-   CArchive ar(&file, CArchive::store);
-   p.Serialize(ar);
-   ar.Close();
-   return file.TakeData();
-}
-
 TEST(Presets, CustomAndIndicesOutsideTheTableChangeNothing)
 {
    for (int index : {0, 12, -1, 1000}) {
       CPagelatheExtension p, untouched;
       p.ApplyPreset(index);
-      EXPECT_EQ(Record(p), Record(untouched)) << index;
+      EXPECT_EQ(StoreObjectBytes(p), StoreObjectBytes(untouched)) << index;
    }
 }
 
@@ -50,7 +41,7 @@ TEST(Presets, AppleSetsItsSevenColoursAndNothingElse)
    p.m_TrackColor = fresh.m_TrackColor;
    p.m_PrimaryColor = fresh.m_PrimaryColor;
    p.m_SecondaryColor = fresh.m_SecondaryColor;
-   EXPECT_EQ(Record(p), Record(fresh));
+   EXPECT_EQ(StoreObjectBytes(p), StoreObjectBytes(fresh));
 }
 
 TEST(Presets, TheTableInTheSettingsPageOrder)

@@ -12,22 +12,6 @@ namespace {
 
 using Bytes = std::vector<BYTE>;
 
-Bytes StoreRecord(CPagelatheExtension& p)
-{
-   CMemFile file;
-   CArchive ar(&file, CArchive::store);
-   p.Serialize(ar);
-   ar.Close();
-   return file.TakeData();
-}
-
-void LoadRecord(CPagelatheExtension& p, const Bytes& b)
-{
-   CMemFile file(b.data(), b.size());
-   CArchive ar(&file, CArchive::load);
-   p.Serialize(ar);
-}
-
 Bytes Marked(const wchar_t* text)
 {
    Bytes b = {0xFF, 0xFE, 0xFF, static_cast<BYTE>(wcslen(text))};
@@ -40,7 +24,7 @@ TEST(Serialize, RecordStartsWithVersionIdAndFontName)
 {
    CPagelatheExtension p;
    p.m_ID = 7;
-   const Bytes b = StoreRecord(p);
+   const Bytes b = StoreObjectBytes(p);
    Bytes head = {0x64, 0x00, 0x00, 0x00, 0x07, 0x00, 0x00, 0x00};
    const Bytes arial = Marked(L"Arial");
    head.insert(head.end(), arial.begin(), arial.end());
@@ -65,12 +49,12 @@ TEST(Serialize, StoringChangesNothingAndLoadingReproducesTheRecord)
    a.m_DisplayMode = 2;
    a.m_LabelVolume = L"Lautst\u00E4rke";
    a.m_BreakpointData.SetAt(L"768", L"12|20|10|8|32|200");
-   const Bytes first = StoreRecord(a);
-   EXPECT_EQ(StoreRecord(a), first);
+   const Bytes first = StoreObjectBytes(a);
+   EXPECT_EQ(StoreObjectBytes(a), first);
 
    CPagelatheExtension b;
-   LoadRecord(b, first);
-   EXPECT_EQ(StoreRecord(b), first);
+   LoadObjectBytes(b, first);
+   EXPECT_EQ(StoreObjectBytes(b), first);
    EXPECT_EQ(b.m_Tracks.GetSize(), 5); // replaced, not appended to the defaults
    EXPECT_EQ(b.m_Tracks[0], a.m_Tracks[0]);
    EXPECT_EQ(b.m_FontName, L"Liberation Sans");
@@ -118,7 +102,7 @@ TEST(Serialize, LoadingClampsTheRangedSettings)
       CPagelatheExtension a;
       a.*c.field = c.stored;
       CPagelatheExtension b;
-      LoadRecord(b, StoreRecord(a));
+      LoadObjectBytes(b, StoreObjectBytes(a));
       EXPECT_EQ(b.*c.field, c.loaded);
    }
    // Never clamped: the font size, the display mode, the colours.
@@ -127,7 +111,7 @@ TEST(Serialize, LoadingClampsTheRangedSettings)
    a.m_DisplayMode = -9;
    a.m_PrimaryColor = 0xFF123456;
    CPagelatheExtension b;
-   LoadRecord(b, StoreRecord(a));
+   LoadObjectBytes(b, StoreObjectBytes(a));
    EXPECT_EQ(b.m_FontSize, 500);
    EXPECT_EQ(b.m_DisplayMode, -9);
    EXPECT_EQ(b.m_PrimaryColor, 0xFF123456u);
@@ -137,10 +121,10 @@ TEST(Serialize, AnyVersionIsReadAsTheOneLayout)
 {
    CPagelatheExtension a;
    a.m_FontSize = 21;
-   Bytes b = StoreRecord(a);
+   Bytes b = StoreObjectBytes(a);
    b[0] = 0x65;
    CPagelatheExtension c;
-   LoadRecord(c, b);
+   LoadObjectBytes(c, b);
    EXPECT_EQ(c.m_FontSize, 21);
 }
 
@@ -149,11 +133,11 @@ TEST(Serialize, ARecordCutAtEveryOffsetEndsInEndOfFile)
    CPagelatheExtension a;
    a.m_Tracks.Add(CString(L'x', 300));
    a.m_BreakpointData.SetAt(L"768", L"12|20|10|8|32|200");
-   const Bytes whole = StoreRecord(a);
+   const Bytes whole = StoreObjectBytes(a);
    for (std::size_t n = 0; n < whole.size(); ++n) {
       CPagelatheExtension b;
       try {
-         LoadRecord(b, Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n)));
+         LoadObjectBytes(b, Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n)));
          ADD_FAILURE() << "a record of " << n << " bytes loaded";
       } catch (const CArchiveException& e) {
          ASSERT_EQ(e.m_cause, CArchiveException::endOfFile) << n;
@@ -168,11 +152,11 @@ TEST(Serialize, AnEarlyEndKeepsWhatWasReadUnclampedAndTheRestAtDefaults)
    a.m_ControlSize = 500; // value 14 of the record
    a.m_ControlRadius = 3; // value 15
    a.m_Tracks.RemoveAll();
-   const Bytes whole = StoreRecord(a);
+   const Bytes whole = StoreObjectBytes(a);
    // Version, id, "Verdana" (3 + 1 + 14), then eleven 4-byte values up to and including the control size.
    const std::size_t cut = 4 + 4 + 18 + 11 * 4;
    CPagelatheExtension b;
-   EXPECT_THROW(LoadRecord(b, Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut))),
+   EXPECT_THROW(LoadObjectBytes(b, Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut))),
                 CArchiveException);
    EXPECT_EQ(b.m_FontName, L"Verdana");
    EXPECT_EQ(b.m_ControlSize, 500);  // no clamping happened
@@ -186,9 +170,9 @@ TEST(Serialize, ALongTrackListUsesTheMarkedCount)
    a.m_Tracks.RemoveAll();
    for (int i = 0; i < 0x10000; ++i)
       a.m_Tracks.Add(L"");
-   const Bytes b = StoreRecord(a);
+   const Bytes b = StoreObjectBytes(a);
    CPagelatheExtension c;
-   LoadRecord(c, b);
+   LoadObjectBytes(c, b);
    EXPECT_EQ(c.m_Tracks.GetSize(), 0x10000);
    // Its count is FF FF and the 32-bit 0x10000, followed by the first (empty) entry.
    const Bytes count = {0xFF, 0xFF, 0x00, 0x00, 0x01, 0x00, 0xFF, 0xFE, 0xFF, 0x00};
