@@ -15,11 +15,12 @@ struct DefaultTrack {
 };
 
 constexpr DefaultTrack kDefaultTracks[] = {
-   {L"/support/audio/audio-demo-01.mp3", L"Many Voices", L"Zez Udevidavezo", L"/support/audio/cover-art-06.jpg"},
-   {L"/support/audio/audio-demo-02.mp3", L"Parallel Lines", L"Polyphonic Pulse", L"/support/audio/cover-art-07.jpg"},
-   {L"/support/audio/audio-demo-03.mp3", L"Layered Light", L"Layered Ensemble", L"/support/audio/cover-art-08.jpg"},
-   {L"/support/audio/audio-demo-04.mp3", L"Mixed Signals", L"Crossfade Collective", L"/support/audio/cover-art-09.jpg"},
-   {L"/support/audio/audio-demo-05.mp3", L"Infinite Channels", L"Plural Motion", L"/support/audio/cover-art-10.jpg"},
+    {L"/support/audio/audio-demo-01.mp3", L"Many Voices", L"Zez Udevidavezo", L"/support/audio/cover-art-06.jpg"},
+    {L"/support/audio/audio-demo-02.mp3", L"Parallel Lines", L"Polyphonic Pulse", L"/support/audio/cover-art-07.jpg"},
+    {L"/support/audio/audio-demo-03.mp3", L"Layered Light", L"Layered Ensemble", L"/support/audio/cover-art-08.jpg"},
+    {L"/support/audio/audio-demo-04.mp3", L"Mixed Signals", L"Crossfade Collective",
+     L"/support/audio/cover-art-09.jpg"},
+    {L"/support/audio/audio-demo-05.mp3", L"Infinite Channels", L"Plural Motion", L"/support/audio/cover-art-10.jpg"},
 };
 
 } // namespace

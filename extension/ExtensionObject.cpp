@@ -11,7 +11,10 @@ CPagelatheExtension::CPagelatheExtension()
 // Members go in reverse order of declaration: the glyph cache first, the logo list last.
 CPagelatheExtension::~CPagelatheExtension() = default;
 
-int CPagelatheExtension::GetVersion() { return 11; }
+int CPagelatheExtension::GetVersion()
+{
+   return 11;
+}
 
 void CPagelatheExtension::Move(const RECT* rect)
 {
@@ -19,7 +22,10 @@ void CPagelatheExtension::Move(const RECT* rect)
       m_Rect = *rect;
 }
 
-int CPagelatheExtension::UseDIV() { return 1; }
+int CPagelatheExtension::UseDIV()
+{
+   return 1;
+}
 
 void CPagelatheExtension::GetMinimumSize(int& width, int& height)
 {
@@ -32,21 +38,57 @@ void CPagelatheExtension::GetMinimumSize(int& width, int& height)
    }
 }
 
-int CPagelatheExtension::GetDisplayMode() { return m_DisplayMode == 1 ? 3 : m_DisplayMode; }
+int CPagelatheExtension::GetDisplayMode()
+{
+   return m_DisplayMode == 1 ? 3 : m_DisplayMode;
+}
 
-void CPagelatheExtension::SetID(int id) { m_ID = id; }
+void CPagelatheExtension::SetID(int id)
+{
+   m_ID = id;
+}
 
 // What the host asks of every extension but this player has no use for.
-CString CPagelatheExtension::GetBkColor() { return CString(); }
-CString CPagelatheExtension::GetBkImage() { return CString(); }
-CString CPagelatheExtension::GetTheme() { return CString(); }
-CString CPagelatheExtension::GetUniqueName() { return CString(); }
-CString CPagelatheExtension::GetURL(int) { return CString(); }
-CString CPagelatheExtension::GetStartofPageHTML() { return CString(); }
-CString CPagelatheExtension::GetBeginOfBodyHTML() { return CString(); }
-CString CPagelatheExtension::GetEndOfBodyHTML() { return CString(); }
-int CPagelatheExtension::IncludePngFix() { return 0; }
-int CPagelatheExtension::GetURLCount() { return 0; }
+CString CPagelatheExtension::GetBkColor()
+{
+   return CString();
+}
+CString CPagelatheExtension::GetBkImage()
+{
+   return CString();
+}
+CString CPagelatheExtension::GetTheme()
+{
+   return CString();
+}
+CString CPagelatheExtension::GetUniqueName()
+{
+   return CString();
+}
+CString CPagelatheExtension::GetURL(int)
+{
+   return CString();
+}
+CString CPagelatheExtension::GetStartofPageHTML()
+{
+   return CString();
+}
+CString CPagelatheExtension::GetBeginOfBodyHTML()
+{
+   return CString();
+}
+CString CPagelatheExtension::GetEndOfBodyHTML()
+{
+   return CString();
+}
+int CPagelatheExtension::IncludePngFix()
+{
+   return 0;
+}
+int CPagelatheExtension::GetURLCount()
+{
+   return 0;
+}
 void CPagelatheExtension::SetUniqueName(const wchar_t*) {}
 void CPagelatheExtension::SetStyleSheet(const wchar_t*) {}
 void CPagelatheExtension::SetSiteStructure(const wchar_t*) {}

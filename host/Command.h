@@ -5,8 +5,8 @@
 
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,7 +16,7 @@ class ExtensionModule;
 struct CommandContext {
    std::vector<std::string> args;
    std::string modulePath;
-   const ExtensionModule& Module();   // loaded on first use
+   const ExtensionModule& Module(); // loaded on first use
 
 private:
    struct Loaded;
@@ -32,7 +32,7 @@ public:
 struct Command {
    const char* name;
    const char* summary;
-   const char* help;   // the full text for "pagelathe NAME --help"
+   const char* help; // the full text for "pagelathe NAME --help"
    std::function<int(CommandContext&)> run;
 };
 
@@ -45,10 +45,10 @@ struct CommandRegistrar {
 };
 
 // Output helpers shared by the commands.
-void PrintText(const CString& text);                                  // UTF-8 to stdout
-CString ReplaceId(CString text, const CString& id);                   // every "$ID$"
+void PrintText(const CString& text);                // UTF-8 to stdout
+CString ReplaceId(CString text, const CString& id); // every "$ID$"
 bool WantsHelp(const std::vector<std::string>& args);
 // The value after a flag such as "--size" (removing both from args), or nothing.
 std::optional<std::string> TakeOption(std::vector<std::string>& args, const std::string& flag);
 bool TakeFlag(std::vector<std::string>& args, const std::string& flag);
-int ParseInt(const std::string& text, const std::string& what);       // UsageError when not a number
+int ParseInt(const std::string& text, const std::string& what); // UsageError when not a number

@@ -11,14 +11,12 @@ namespace {
 
 void PrintUsage(std::FILE* out)
 {
-   std::fprintf(out,
-                "usage: pagelathe [--module PATH] COMMAND [ARGS...]\n\n"
-                "Loads the Plura Music Player module (by default the PluraMusicPlayer.uqzx beside this\n"
-                "program) and drives it as the Pagelathe host does.\n\ncommands:\n");
+   std::fprintf(out, "usage: pagelathe [--module PATH] COMMAND [ARGS...]\n\n"
+                     "Loads the Plura Music Player module (by default the PluraMusicPlayer.uqzx beside this\n"
+                     "program) and drives it as the Pagelathe host does.\n\ncommands:\n");
    std::vector<Command> sorted = Commands();
-   std::sort(sorted.begin(), sorted.end(), [](const Command& a, const Command& b) {
-      return std::string(a.name) < b.name;
-   });
+   std::sort(sorted.begin(), sorted.end(),
+             [](const Command& a, const Command& b) { return std::string(a.name) < b.name; });
    for (const Command& c : sorted)
       std::fprintf(out, "  %-12s %s\n", c.name, c.summary);
    std::fprintf(out, "\n'pagelathe COMMAND --help' describes a command.\n");

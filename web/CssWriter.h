@@ -16,8 +16,16 @@ public:
    CssWriter& End();
    // A line of its own, such as an @media query or its braces, at the current nesting.
    CssWriter& Line(const CString& text);
-   CssWriter& Nest() { ++m_depth; return *this; }
-   CssWriter& Unnest() { --m_depth; return *this; }
+   CssWriter& Nest()
+   {
+      ++m_depth;
+      return *this;
+   }
+   CssWriter& Unnest()
+   {
+      --m_depth;
+      return *this;
+   }
 
 private:
    void Indent(int extra);

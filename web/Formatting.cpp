@@ -30,9 +30,9 @@ CString FontSizeToPixels(int points)
    // The pixel sizes at 96 dpi of the point sizes the Settings page offers; a size between
    // two of them takes the larger one's value.
    static constexpr Row kRows[] = {
-      {6, L"8"},   {7, L"9.3"}, {8, L"11"},  {9, L"12"},  {10, L"13"}, {11, L"15"},
-      {12, L"16"}, {14, L"19"}, {16, L"21"}, {18, L"24"}, {20, L"27"}, {22, L"29"},
-      {24, L"32"}, {26, L"35"}, {28, L"37"}, {36, L"48"}, {48, L"64"}, {72, L"96"},
+       {6, L"8"},   {7, L"9.3"}, {8, L"11"},  {9, L"12"},  {10, L"13"}, {11, L"15"},
+       {12, L"16"}, {14, L"19"}, {16, L"21"}, {18, L"24"}, {20, L"27"}, {22, L"29"},
+       {24, L"32"}, {26, L"35"}, {28, L"37"}, {36, L"48"}, {48, L"64"}, {72, L"96"},
    };
    for (const Row& row : kRows)
       if (points <= row.upTo)

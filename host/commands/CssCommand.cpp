@@ -15,12 +15,12 @@ int RunCss(CommandContext& context)
 }
 
 const CommandRegistrar kCss{{
-   "css",
-   "print the default player's CSS",
-   "usage: pagelathe css [--id ID]\n\n"
-   "Prints the CSS of a player at its defaults, with ID (default \"player1\") in place of the\n"
-   "identifier placeholder, exactly as the module returns it (CR LF line ends).\n",
-   RunCss,
+    "css",
+    "print the default player's CSS",
+    "usage: pagelathe css [--id ID]\n\n"
+    "Prints the CSS of a player at its defaults, with ID (default \"player1\") in place of the\n"
+    "identifier placeholder, exactly as the module returns it (CR LF line ends).\n",
+    RunCss,
 }};
 
 } // namespace

@@ -40,12 +40,12 @@ int RunInfo(CommandContext& context)
 }
 
 const CommandRegistrar kInfo{{
-   "info",
-   "show the module's caption, description, version and minimum sizes",
-   "usage: pagelathe info\n\n"
-   "Prints the toolbar caption, the description, the interface version, the toolbar icon's size\n"
-   "and the smallest size of a player in the Full and the Compact layout.\n",
-   RunInfo,
+    "info",
+    "show the module's caption, description, version and minimum sizes",
+    "usage: pagelathe info\n\n"
+    "Prints the toolbar caption, the description, the interface version, the toolbar icon's size\n"
+    "and the smallest size of a player in the Full and the Compact layout.\n",
+    RunInfo,
 }};
 
 } // namespace

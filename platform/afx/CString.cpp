@@ -9,9 +9,15 @@
 
 namespace {
 
-bool IsSpace(wchar_t ch) { return std::iswspace(static_cast<wint_t>(ch)) != 0; }
+bool IsSpace(wchar_t ch)
+{
+   return std::iswspace(static_cast<wint_t>(ch)) != 0;
+}
 
-wchar_t FoldLower(wchar_t ch) { return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(ch))); }
+wchar_t FoldLower(wchar_t ch)
+{
+   return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(ch)));
+}
 
 // Rewrites a Windows wide format for glibc: "%s" and "%c" become "%ls" and "%lc"; an explicit
 // "h" (narrow) or "l"/"w" size is kept as the Windows meaning would have it.
@@ -79,8 +85,7 @@ CString CString::FromUtf8(std::string_view utf8)
          cp = ((c & 0x0F) << 12) | ((utf8[i + 1] & 0x3F) << 6) | (utf8[i + 2] & 0x3F);
          len = 3;
       } else if ((c >> 3) == 0x1E && i + 3 < utf8.size()) {
-         cp = ((c & 0x07) << 18) | ((utf8[i + 1] & 0x3F) << 12) | ((utf8[i + 2] & 0x3F) << 6) |
-              (utf8[i + 3] & 0x3F);
+         cp = ((c & 0x07) << 18) | ((utf8[i + 1] & 0x3F) << 12) | ((utf8[i + 2] & 0x3F) << 6) | (utf8[i + 3] & 0x3F);
          len = 4;
       }
       out += static_cast<wchar_t>(cp);

@@ -155,15 +155,35 @@ inline CString operator+(wchar_t a, const CString& b)
    return r;
 }
 
-inline bool operator==(const CString& a, const CString& b) { return a.str() == b.str(); }
-inline bool operator==(const CString& a, const wchar_t* b) { return a.Compare(b) == 0; }
-inline bool operator==(const wchar_t* a, const CString& b) { return b.Compare(a) == 0; }
-inline bool operator!=(const CString& a, const CString& b) { return !(a == b); }
-inline bool operator!=(const CString& a, const wchar_t* b) { return !(a == b); }
-inline bool operator!=(const wchar_t* a, const CString& b) { return !(a == b); }
-inline bool operator<(const CString& a, const CString& b) { return a.str() < b.str(); }
+inline bool operator==(const CString& a, const CString& b)
+{
+   return a.str() == b.str();
+}
+inline bool operator==(const CString& a, const wchar_t* b)
+{
+   return a.Compare(b) == 0;
+}
+inline bool operator==(const wchar_t* a, const CString& b)
+{
+   return b.Compare(a) == 0;
+}
+inline bool operator!=(const CString& a, const CString& b)
+{
+   return !(a == b);
+}
+inline bool operator!=(const CString& a, const wchar_t* b)
+{
+   return !(a == b);
+}
+inline bool operator!=(const wchar_t* a, const CString& b)
+{
+   return !(a == b);
+}
+inline bool operator<(const CString& a, const CString& b)
+{
+   return a.str() < b.str();
+}
 
-template <>
-struct std::hash<CString> {
+template <> struct std::hash<CString> {
    std::size_t operator()(const CString& s) const noexcept { return std::hash<std::wstring>()(s.str()); }
 };

@@ -26,7 +26,7 @@ public:
       none,
       genericException,
       readOnly,
-      endOfFile,   // the archive ended inside a value
+      endOfFile, // the archive ended inside a value
       writeOnly,
       badIndex,
       badClass,
@@ -40,7 +40,7 @@ class __attribute__((visibility("default"))) CFileException : public CException 
 public:
    enum Cause { none, genericException, fileNotFound, accessDenied, diskFull, endOfFile };
    CFileException(Cause cause, CString fileName, std::string what)
-      : CException(std::move(what)), m_cause(cause), m_strFileName(std::move(fileName))
+       : CException(std::move(what)), m_cause(cause), m_strFileName(std::move(fileName))
    {
    }
    Cause m_cause;

@@ -73,7 +73,7 @@ void AfxTermExtensionModule(AFX_EXTENSION_MODULE& state, BOOL)
 }
 
 CDynLinkLibrary::CDynLinkLibrary(AFX_EXTENSION_MODULE& state, BOOL systemModule)
-   : m_hModule(state.hModule), m_hResource(state.hResource), m_bSystem(systemModule), m_pNextDLL(g_chain)
+    : m_hModule(state.hModule), m_hResource(state.hResource), m_bSystem(systemModule), m_pNextDLL(g_chain)
 {
    g_chain = this;
 }

@@ -23,9 +23,9 @@
 
 // One resource as the build lays it out: a numeric type or a type name, a numeric id or a name.
 struct AFX_RESOURCE_ENTRY {
-   WORD typeId;            // 0 when typeName is used
+   WORD typeId; // 0 when typeName is used
    const wchar_t* typeName;
-   WORD id;                // 0 when name is used
+   WORD id; // 0 when name is used
    const wchar_t* name;
    const unsigned char* data;
    std::size_t size;

@@ -30,8 +30,8 @@ using INT_PTR = std::intptr_t;
 #define FALSE 0
 #endif
 
-#define DECLARE_HANDLE(name) \
-   struct name##__;          \
+#define DECLARE_HANDLE(name)                                                                                           \
+   struct name##__;                                                                                                    \
    using name = name##__*
 DECLARE_HANDLE(HINSTANCE);
 DECLARE_HANDLE(HRSRC);
@@ -70,9 +70,18 @@ constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b)
 {
    return COLORREF(r) | (COLORREF(g) << 8) | (COLORREF(b) << 16);
 }
-constexpr BYTE GetRValue(COLORREF c) { return BYTE(c & 0xFF); }
-constexpr BYTE GetGValue(COLORREF c) { return BYTE((c >> 8) & 0xFF); }
-constexpr BYTE GetBValue(COLORREF c) { return BYTE((c >> 16) & 0xFF); }
+constexpr BYTE GetRValue(COLORREF c)
+{
+   return BYTE(c & 0xFF);
+}
+constexpr BYTE GetGValue(COLORREF c)
+{
+   return BYTE((c >> 8) & 0xFF);
+}
+constexpr BYTE GetBValue(COLORREF c)
+{
+   return BYTE((c >> 16) & 0xFF);
+}
 
 // MulDiv rounds half away from zero and returns -1 when the divisor is zero.
 int MulDiv(int number, int numerator, int denominator);
@@ -84,5 +93,11 @@ BOOL SetRect(RECT* rect, int left, int top, int right, int bottom);
 BOOL IsRectEmpty(const RECT* rect);
 BOOL PtInRect(const RECT* rect, POINT pt);
 
-constexpr int RectWidth(const RECT& r) { return r.right - r.left; }
-constexpr int RectHeight(const RECT& r) { return r.bottom - r.top; }
+constexpr int RectWidth(const RECT& r)
+{
+   return r.right - r.left;
+}
+constexpr int RectHeight(const RECT& r)
+{
+   return r.bottom - r.top;
+}

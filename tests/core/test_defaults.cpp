@@ -47,8 +47,9 @@ TEST(Defaults, FiveTracksOnTheMakersSiteWithoutAlbum)
    EXPECT_EQ(Field(first, 2), L"Zez Udevidavezo");
    EXPECT_EQ(Field(first, 3), CString(kMakerSiteBase) + L"/support/audio/cover-art-06.jpg");
    EXPECT_EQ(Field(first, 4), L"");
-   EXPECT_EQ(p.m_Tracks[4], CString(kMakerSiteBase) + L"/support/audio/audio-demo-05.mp3|Infinite Channels|Plural Motion|" +
-                               kMakerSiteBase + L"/support/audio/cover-art-10.jpg");
+   EXPECT_EQ(p.m_Tracks[4], CString(kMakerSiteBase) +
+                                L"/support/audio/audio-demo-05.mp3|Infinite Channels|Plural Motion|" + kMakerSiteBase +
+                                L"/support/audio/cover-art-10.jpg");
    EXPECT_TRUE(CString(kMakerSiteBase).Left(8) == L"https://");
 }
 
@@ -83,8 +84,8 @@ TEST(HostOperations, MinimumSizeByLayoutAndCover)
    struct Case {
       int layout, cover, width, height;
    } const cases[] = {
-      {0, 280, 320, 440}, {1, 280, 360, 540}, {1, 100, 360, 420}, {0, 400, 320, 560},
-      {0, 100, 320, 360}, {2, 280, 320, 440}, {-1, 300, 320, 460},
+       {0, 280, 320, 440}, {1, 280, 360, 540}, {1, 100, 360, 420},  {0, 400, 320, 560},
+       {0, 100, 320, 360}, {2, 280, 320, 440}, {-1, 300, 320, 460},
    };
    CPagelatheExtension p;
    for (const Case& c : cases) {

@@ -13,10 +13,10 @@ TEST(TextFunctions, CopyWithLimit)
       const wchar_t* text;
       int result;
    } const cases[] = {
-      {64, L"Plura Music Player", 18},
-      {5, L"Plur", 5},
-      {10, L"Plura Mus", 10},
-      {1, L"", 1},
+       {64, L"Plura Music Player", 18},
+       {5, L"Plur", 5},
+       {10, L"Plura Mus", 10},
+       {1, L"", 1},
    };
    for (const Case& c : cases) {
       wchar_t buffer[64];
@@ -61,8 +61,7 @@ TEST(ExtensionObject, CreateAndDelete)
 }
 
 // A pointer to a virtual member holds 1 + its byte offset in the table (Itanium C++ ABI).
-template <class Member>
-int SlotOf(Member member)
+template <class Member> int SlotOf(Member member)
 {
    std::uintptr_t raw;
    static_assert(sizeof(Member) >= sizeof raw);
@@ -75,26 +74,46 @@ TEST(ExtensionObject, VirtualOperationsKeepTheHostsSlotOrder)
    using E = CPagelatheExtension;
    // The destructor takes the first two slots (complete and deleting forms).
    const int slots[] = {
-      SlotOf(&E::GetVersion),         SlotOf(&E::Draw),
-      SlotOf(&E::Properties),         SlotOf(&E::GetHtml),
-      SlotOf(&E::GetHeaderHtml),      SlotOf(&E::CopyFiles),
-      SlotOf(&E::Move),               SlotOf(&E::Serialize),
-      SlotOf(&E::UseDIV),             SlotOf(&E::GetMinimumSize),
-      SlotOf(&E::GetBkColor),         SlotOf(&E::GetBkImage),
-      SlotOf(&E::GetUniqueName),      SlotOf(&E::SetUniqueName),
-      SlotOf(&E::SetStyleSheet),      SlotOf(&E::SetID),
-      SlotOf(&E::IncludePngFix),      SlotOf(&E::GetURLCount),
-      SlotOf(&E::GetURL),             SlotOf(&E::SetURL),
-      SlotOf(&E::GetStartofPageHTML), SlotOf(&E::GetAssetCount),
-      SlotOf(&E::GetAssetFileName),   SlotOf(&E::SetAssetFileName),
-      SlotOf(&E::GetDocumentReadyScript), SlotOf(&E::IncludeResource),
-      SlotOf(&E::GetTheme),           SlotOf(&E::SetPublishFolders),
-      SlotOf(&E::SetSiteStructure),   SlotOf(&E::SetRootFolder),
-      SlotOf(&E::SetSharedFolder),    SlotOf(&E::GetBeginOfBodyHTML),
-      SlotOf(&E::GetEndOfBodyHTML),   SlotOf(&E::GetCSS),
-      SlotOf(&E::IncludeFonts),       SlotOf(&E::GetDisplayMode),
-      SlotOf(&E::LoadBreakpointData), SlotOf(&E::GetBreakPointCSS),
-      SlotOf(&E::SetFontLibraryFolder), SlotOf(&E::GetFontLibrary),
+       SlotOf(&E::GetVersion),
+       SlotOf(&E::Draw),
+       SlotOf(&E::Properties),
+       SlotOf(&E::GetHtml),
+       SlotOf(&E::GetHeaderHtml),
+       SlotOf(&E::CopyFiles),
+       SlotOf(&E::Move),
+       SlotOf(&E::Serialize),
+       SlotOf(&E::UseDIV),
+       SlotOf(&E::GetMinimumSize),
+       SlotOf(&E::GetBkColor),
+       SlotOf(&E::GetBkImage),
+       SlotOf(&E::GetUniqueName),
+       SlotOf(&E::SetUniqueName),
+       SlotOf(&E::SetStyleSheet),
+       SlotOf(&E::SetID),
+       SlotOf(&E::IncludePngFix),
+       SlotOf(&E::GetURLCount),
+       SlotOf(&E::GetURL),
+       SlotOf(&E::SetURL),
+       SlotOf(&E::GetStartofPageHTML),
+       SlotOf(&E::GetAssetCount),
+       SlotOf(&E::GetAssetFileName),
+       SlotOf(&E::SetAssetFileName),
+       SlotOf(&E::GetDocumentReadyScript),
+       SlotOf(&E::IncludeResource),
+       SlotOf(&E::GetTheme),
+       SlotOf(&E::SetPublishFolders),
+       SlotOf(&E::SetSiteStructure),
+       SlotOf(&E::SetRootFolder),
+       SlotOf(&E::SetSharedFolder),
+       SlotOf(&E::GetBeginOfBodyHTML),
+       SlotOf(&E::GetEndOfBodyHTML),
+       SlotOf(&E::GetCSS),
+       SlotOf(&E::IncludeFonts),
+       SlotOf(&E::GetDisplayMode),
+       SlotOf(&E::LoadBreakpointData),
+       SlotOf(&E::GetBreakPointCSS),
+       SlotOf(&E::SetFontLibraryFolder),
+       SlotOf(&E::GetFontLibrary),
    };
    ASSERT_EQ(std::size(slots), 40u);
    for (std::size_t i = 0; i < std::size(slots); ++i)

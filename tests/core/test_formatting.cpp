@@ -11,12 +11,33 @@ TEST(Formatting, FontSizeToPixelsTable)
       int points;
       const wchar_t* pixels;
    } const cases[] = {
-      {-5, L"8"},  {0, L"8"},   {6, L"8"},   {7, L"9.3"}, {8, L"11"},  {9, L"12"},  {10, L"13"},
-      {11, L"15"}, {12, L"16"}, {13, L"19"}, {14, L"19"}, {16, L"21"}, {18, L"24"}, {20, L"27"},
-      {22, L"29"}, {24, L"32"}, {26, L"35"}, {28, L"37"}, {29, L"48"}, {36, L"48"}, {48, L"64"},
-      {49, L"96"}, {72, L"96"},
-      // Past the table: 4/3 of the size, rounded.
-      {73, L"97"}, {80, L"107"}, {96, L"128"},
+       {-5, L"8"},
+       {0, L"8"},
+       {6, L"8"},
+       {7, L"9.3"},
+       {8, L"11"},
+       {9, L"12"},
+       {10, L"13"},
+       {11, L"15"},
+       {12, L"16"},
+       {13, L"19"},
+       {14, L"19"},
+       {16, L"21"},
+       {18, L"24"},
+       {20, L"27"},
+       {22, L"29"},
+       {24, L"32"},
+       {26, L"35"},
+       {28, L"37"},
+       {29, L"48"},
+       {36, L"48"},
+       {48, L"64"},
+       {49, L"96"},
+       {72, L"96"},
+       // Past the table: 4/3 of the size, rounded.
+       {73, L"97"},
+       {80, L"107"},
+       {96, L"128"},
    };
    for (const Case& c : cases)
       EXPECT_EQ(FontSizeToPixels(c.points), c.pixels) << c.points;
@@ -36,7 +57,7 @@ TEST(Formatting, RgbaOpacityRoundsToTwoDecimals)
    struct Case {
       int alpha;
       const wchar_t* opacity;
-   } const cases[] = {{0, L"0.00"}, {1, L"0.00"},   {2, L"0.01"},   {90, L"0.35"},
+   } const cases[] = {{0, L"0.00"},   {1, L"0.00"},   {2, L"0.01"},   {90, L"0.35"},
                       {120, L"0.47"}, {127, L"0.50"}, {128, L"0.50"}, {255, L"1.00"}};
    for (const Case& c : cases)
       EXPECT_EQ(ColorToRgba(0xFFFFFF, c.alpha), CString(L"rgba(255,255,255,") + c.opacity + L")") << c.alpha;

@@ -15,7 +15,8 @@ TEST(HostCli, InfoShowsCaptionVersionAndMinimumSizes)
    const CommandResult r = Pagelathe("info");
    EXPECT_EQ(r.status, 0);
    EXPECT_NE(r.out.find("caption:      Plura Music Player\n"), std::string::npos) << r.out;
-   EXPECT_NE(r.out.find("Plura Music Player is a configurable two-panel audio player with playlist."), std::string::npos);
+   EXPECT_NE(r.out.find("Plura Music Player is a configurable two-panel audio player with playlist."),
+             std::string::npos);
    EXPECT_NE(r.out.find("version:      11"), std::string::npos);
    EXPECT_NE(r.out.find("Full 320x440, Compact 360x540"), std::string::npos);
    EXPECT_NE(r.out.find("16x16, 24 bits"), std::string::npos);
@@ -25,7 +26,8 @@ TEST(HostCli, CssSubstitutesTheIdentifierEverywhere)
 {
    const CommandResult r = Pagelathe("css --id music7");
    EXPECT_EQ(r.status, 0);
-   EXPECT_EQ(r.out.rfind("#qz_music7\r\n{\r\n   height: auto !important;\r\n}\r\n#music7\r\n", 0), 0u) << r.out.substr(0, 80);
+   EXPECT_EQ(r.out.rfind("#qz_music7\r\n{\r\n   height: auto !important;\r\n}\r\n#music7\r\n", 0), 0u)
+       << r.out.substr(0, 80);
    EXPECT_EQ(r.out.find("$ID$"), std::string::npos);
 }
 
@@ -41,15 +43,15 @@ TEST(HostCli, HelpAndErrors)
       int status;
       const char* text;
    } const cases[] = {
-      {"--help", 0, "usage: pagelathe"},
-      {"info --help", 0, "usage: pagelathe info"},
-      {"css --help", 0, "usage: pagelathe css"},
-      {"", 2, "usage: pagelathe"},
-      {"frobnicate", 2, "unknown command \"frobnicate\""},
-      {"info extra", 2, "info takes no arguments"},
-      {"css --id", 2, "--id needs a value"},
-      {"--module /nonexistent/Plura.uqzx info", 1, "cannot load module /nonexistent/Plura.uqzx: "},
-      {"--module /etc/hostname info", 1, "cannot load module /etc/hostname: "},
+       {"--help", 0, "usage: pagelathe"},
+       {"info --help", 0, "usage: pagelathe info"},
+       {"css --help", 0, "usage: pagelathe css"},
+       {"", 2, "usage: pagelathe"},
+       {"frobnicate", 2, "unknown command \"frobnicate\""},
+       {"info extra", 2, "info takes no arguments"},
+       {"css --id", 2, "--id needs a value"},
+       {"--module /nonexistent/Plura.uqzx info", 1, "cannot load module /nonexistent/Plura.uqzx: "},
+       {"--module /etc/hostname info", 1, "cannot load module /etc/hostname: "},
    };
    for (const Case& c : cases) {
       const CommandResult r = Pagelathe(c.args, true);

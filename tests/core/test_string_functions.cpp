@@ -13,9 +13,17 @@ TEST(Wtoi, ReadsLikeTheWindowsRuntime)
       const wchar_t* text;
       int value;
    } const cases[] = {
-      {L"42", 42},        {L"  -7", -7},    {L"+12px", 12},         {L"abc", 0},
-      {L"", 0},           {L"\t 3 4", 3},   {L"- 5", 0},            {L"99999999999", INT_MAX},
-      {L"-99999999999", INT_MIN},           {L"2147483647", INT_MAX}, {L"-2147483648", INT_MIN},
+       {L"42", 42},
+       {L"  -7", -7},
+       {L"+12px", 12},
+       {L"abc", 0},
+       {L"", 0},
+       {L"\t 3 4", 3},
+       {L"- 5", 0},
+       {L"99999999999", INT_MAX},
+       {L"-99999999999", INT_MIN},
+       {L"2147483647", INT_MAX},
+       {L"-2147483648", INT_MIN},
    };
    for (const Case& c : cases)
       EXPECT_EQ(_wtoi(c.text), c.value) << CString(c.text).ToUtf8();
@@ -65,12 +73,12 @@ TEST(SplitPath, ExtensionIsTheLastDotOfTheLastComponent)
       const wchar_t* ext;
       const wchar_t* fname;
    } const cases[] = {
-      {L"C:\\Music\\Song One.MP3", L".MP3", L"Song One"},
-      {L"/home/me/a.b/c", L"", L"c"},
-      {L"dir.x\\file", L"", L"file"},
-      {L"x.css", L".css", L"x"},
-      {L"archive.tar.gz", L".gz", L"archive.tar"},
-      {L"noext", L"", L"noext"},
+       {L"C:\\Music\\Song One.MP3", L".MP3", L"Song One"},
+       {L"/home/me/a.b/c", L"", L"c"},
+       {L"dir.x\\file", L"", L"file"},
+       {L"x.css", L".css", L"x"},
+       {L"archive.tar.gz", L".gz", L"archive.tar"},
+       {L"noext", L"", L"noext"},
    };
    for (const Case& c : cases) {
       CString ext, fname;
