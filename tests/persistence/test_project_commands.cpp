@@ -1,32 +1,21 @@
 // The project commands, run as a user runs them: new, show, set, tracks, breakpoint, and the
 // refusal of a damaged project.
 #include "support/RunCommand.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
-#include <iterator>
-#include <unistd.h>
 
 namespace {
-
-std::string ReadAll(const std::string& path)
-{
-   std::ifstream in(path, std::ios::binary);
-   return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class ProjectCommands : public testing::Test {
 protected:
    void SetUp() override
    {
-      char dir[] = "/tmp/plura-cli-XXXXXX";
-      m_dir = mkdtemp(dir);
-      m_file = m_dir + "/site.plp";
+      m_file = m_dir / "site.plp";
       ASSERT_EQ(Run("new " + m_file).status, 0);
    }
-   void TearDown() override { std::system(("rm -rf " + m_dir).c_str()); }
 
    static CommandResult Run(const std::string& args, bool merge = false)
    {
@@ -34,7 +23,8 @@ protected:
    }
    std::string Show() { return Run("show --json " + m_file).out; }
 
-   std::string m_dir, m_file;
+   TempFolder m_dir;
+   std::string m_file;
 };
 
 bool Has(const std::string& text, const std::string& part)
@@ -92,7 +82,7 @@ TEST_F(ProjectCommands, PresetsApplyAsOnOkAndAHandPickedColourReturnsToCustom)
 
 TEST_F(ProjectCommands, BadAssignmentsChangeNothing)
 {
-   const std::string before = ReadAll(m_file);
+   const std::string before = ReadFile(m_file);
    const char* const bad[] = {
        "Nonsense=1", "FontSize=big", "FontSize=12 Layout=x", "PrimaryColor=#12345", "PrimaryColor=red",
        "ID=5",       "FontSize",     "FontSize=99999999999"};
@@ -101,7 +91,7 @@ TEST_F(ProjectCommands, BadAssignmentsChangeNothing)
       const CommandResult r = Run("set " + m_file + " " + args, true);
       EXPECT_NE(r.status, 0);
       EXPECT_TRUE(Has(r.out, "pagelathe: ")) << r.out;
-      EXPECT_EQ(ReadAll(m_file), before);
+      EXPECT_EQ(ReadFile(m_file), before);
    }
    EXPECT_TRUE(Has(Run("set " + m_file + " Nonsense=1", true).out, "unknown setting \"Nonsense\""));
    EXPECT_TRUE(Has(Run("set " + m_file + " FontSize=big", true).out, "FontSize must be a whole number"));
@@ -121,12 +111,12 @@ TEST_F(ProjectCommands, TracksAddRemoveMoveAndList)
       ASSERT_EQ(Run("tracks " + m_file + " remove 1").status, 0);
    EXPECT_EQ(Run("tracks " + m_file + " list").out, "(no tracks)\n");
 
-   const std::string before = ReadAll(m_file);
+   const std::string before = ReadFile(m_file);
    EXPECT_NE(Run("tracks " + m_file + " remove 1").status, 0);
    EXPECT_NE(Run("tracks " + m_file + " add 'a|b'").status, 0);
    EXPECT_NE(Run("tracks " + m_file + " add x.mp3 --title 'a|b'").status, 0);
    EXPECT_NE(Run("tracks " + m_file + " shuffle").status, 0);
-   EXPECT_EQ(ReadAll(m_file), before);
+   EXPECT_EQ(ReadFile(m_file), before);
 }
 
 TEST_F(ProjectCommands, BreakpointSwitchesLikeTheDesignView)
@@ -145,14 +135,14 @@ TEST_F(ProjectCommands, BreakpointSwitchesLikeTheDesignView)
 
 TEST_F(ProjectCommands, ADamagedProjectIsRefusedAndLeftAlone)
 {
-   const std::string whole = ReadAll(m_file);
+   const std::string whole = ReadFile(m_file);
    // Cuts inside the player's record, inside its section header, and inside the site settings.
    for (std::size_t cut : {whole.size() - 1, whole.size() - 200, std::size_t{30}, std::size_t{5}}) {
       SCOPED_TRACE(cut);
       {
          std::ofstream(m_file, std::ios::binary | std::ios::trunc) << whole.substr(0, cut);
       }
-      const std::string damaged = ReadAll(m_file);
+      const std::string damaged = ReadFile(m_file);
       for (const char* command : {"show ", "set ", "tracks ", "breakpoint "}) {
          const std::string extra = std::string(command) == "set "          ? " FontSize=3"
                                    : std::string(command) == "tracks "     ? " list"
@@ -161,7 +151,7 @@ TEST_F(ProjectCommands, ADamagedProjectIsRefusedAndLeftAlone)
          const CommandResult r = Run(command + m_file + extra, true);
          EXPECT_EQ(r.status, 1) << command;
          EXPECT_TRUE(Has(r.out, m_file)) << r.out;
-         EXPECT_EQ(ReadAll(m_file), damaged);
+         EXPECT_EQ(ReadFile(m_file), damaged);
       }
    }
    // A file cut inside the record names the player.
@@ -180,7 +170,7 @@ TEST_F(ProjectCommands, ADamagedProjectIsRefusedAndLeftAlone)
    EXPECT_EQ(r.out.rfind("pagelathe: " + m_file + ": page 1, player 1 (id 1): the player's settings end early (", 0),
              0u)
        << r.out;
-   EXPECT_EQ(ReadAll(m_file), bad);
+   EXPECT_EQ(ReadFile(m_file), bad);
 }
 
 } // namespace

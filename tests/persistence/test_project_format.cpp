@@ -1,5 +1,6 @@
 // The host's project container: round trip, damaged files, and the safe write.
 #include "host/project/ProjectFormat.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -110,16 +111,10 @@ TEST(ProjectFormat, SectionsOfLaterVersionsAreSkipped)
    EXPECT_EQ(ParseProject(b.data(), b.size()).pages.size(), 2u);
 }
 
-std::string TempDir()
-{
-   char dir[] = "/tmp/plura-project-XXXXXX";
-   return mkdtemp(dir);
-}
-
 TEST(ProjectFile, SafeWriteReplacesTheFileAndKeepsItsPermissions)
 {
-   const std::string dir = TempDir();
-   const std::string path = dir + "/site.plp";
+   const TempFolder dir;
+   const std::string path = dir / "site.plp";
    WriteFileSafely(path, Bytes{1, 2, 3});
    chmod(path.c_str(), 0640);
    WriteFileSafely(path, Bytes{4, 5});
@@ -128,30 +123,28 @@ TEST(ProjectFile, SafeWriteReplacesTheFileAndKeepsItsPermissions)
    ASSERT_EQ(stat(path.c_str(), &st), 0);
    EXPECT_EQ(st.st_mode & 0777, 0640u);
    // No temporary file is left behind.
-   EXPECT_EQ(std::system(("test $(ls -A " + dir + " | wc -l) -eq 1").c_str()), 0);
-   std::system(("rm -rf " + dir).c_str());
+   EXPECT_EQ(std::system(("test $(ls -A " + dir.Path() + " | wc -l) -eq 1").c_str()), 0);
 }
 
 TEST(ProjectFile, AFailedWriteLeavesTheOldFile)
 {
-   const std::string dir = TempDir();
-   const std::string path = dir + "/site.plp";
+   const TempFolder dir;
+   const std::string path = dir / "site.plp";
    WriteFileSafely(path, Bytes{1, 2, 3});
    // The target is now a non-empty folder: the rename fails, the temporary file goes.
-   const std::string blocked = dir + "/blocked";
+   const std::string blocked = dir / "blocked";
    mkdir(blocked.c_str(), 0755);
    std::ofstream(blocked + "/inside") << "x";
    EXPECT_THROW(WriteFileSafely(blocked, Bytes{9}), ProjectError);
-   EXPECT_THROW(WriteFileSafely(dir + "/missing/site.plp", Bytes{9}), ProjectError);
+   EXPECT_THROW(WriteFileSafely(dir / "missing/site.plp", Bytes{9}), ProjectError);
    EXPECT_EQ(ReadFileBytes(path), (Bytes{1, 2, 3}));
-   EXPECT_EQ(std::system(("test $(ls -A " + dir + " | wc -l) -eq 2").c_str()), 0);
+   EXPECT_EQ(std::system(("test $(ls -A " + dir.Path() + " | wc -l) -eq 2").c_str()), 0);
    try {
-      ReadFileBytes(dir + "/none.plp");
+      ReadFileBytes(dir / "none.plp");
       FAIL();
    } catch (const ProjectError& e) {
-      EXPECT_NE(std::string(e.what()).find(dir + "/none.plp"), std::string::npos);
+      EXPECT_NE(std::string(e.what()).find(dir / "none.plp"), std::string::npos);
    }
-   std::system(("rm -rf " + dir).c_str());
 }
 
 } // namespace

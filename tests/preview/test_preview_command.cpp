@@ -1,5 +1,6 @@
 // pagelathe preview, run as a user would: the PNG it writes, its options and its errors.
 #include "support/RunCommand.h"
+#include "support/TempFolder.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -19,15 +20,8 @@ CommandResult Pagelathe(const std::string& args, bool merge = false)
 
 class PreviewCommand : public testing::Test {
 protected:
-   void SetUp() override
-   {
-      dir = fs::temp_directory_path() / ("plura-preview-" + std::to_string(::getpid()) + "-" +
-                                         testing::UnitTest::GetInstance()->current_test_info()->name());
-      fs::create_directories(dir);
-   }
-   void TearDown() override { fs::remove_all(dir); }
-   std::string Path(const char* name) const { return (dir / name).string(); }
-   fs::path dir;
+   std::string Path(const char* name) const { return dir / name; }
+   TempFolder dir;
 };
 
 QRgb Rgb(unsigned hex)

@@ -1,7 +1,7 @@
 // Copying a player's files into the site: where each file lands, what is never copied, and
 // that nothing is lost on the way.
 #include "PagelatheExtension.h"
-#include "publish/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // pagelathe publish end to end: the default site is published, its page parsed, and every
 // file it names is found in the output folder.
-#include "publish/TempFolder.h"
 #include "support/RunCommand.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

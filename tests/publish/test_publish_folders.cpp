@@ -1,6 +1,6 @@
 // The folder lookup by extension, the path rules and the asset list.
 #include "PagelatheExtension.h"
-#include "publish/TempFolder.h"
+#include "support/TempFolder.h"
 #include "web/FolderTable.h"
 #include "web/HtmlEscape.h"
 #include "web/PathRules.h"

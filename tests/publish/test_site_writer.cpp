@@ -2,7 +2,7 @@
 // the site, a root folder with a shared prefix, several players, and the asset warnings.
 #include "PagelatheExtension.h"
 #include "host/publish/SiteWriter.h"
-#include "publish/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,50 +1,43 @@
 // pagelathe edit, run as a user runs it: the dialog comes up, and only OK may touch the file.
 #include "support/RunCommand.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
-
-std::string Bytes(const std::string& path)
-{
-   std::ifstream in(path, std::ios::binary);
-   return {std::istreambuf_iterator<char>(in), {}};
-}
 
 class EditCommandTest : public testing::Test {
 protected:
    void SetUp() override
    {
-      file = (std::filesystem::temp_directory_path() / ("edit-" + std::to_string(::getpid()) + ".plp")).string();
+      file = dir / "site.plp";
       ASSERT_EQ(RunCommand(std::string(PAGELATHE_EXE) + " new " + file).status, 0);
    }
-   void TearDown() override { std::filesystem::remove(file); }
    CommandResult Edit(const std::string& extra, const std::string& env = "QT_QPA_PLATFORM=offscreen")
    {
       return RunCommand("env " + env + " " + PAGELATHE_EXE + " edit " + file + " " + extra, true);
    }
+   TempFolder dir;
    std::string file;
 };
 
 TEST_F(EditCommandTest, CancelLeavesTheFileAndOkSavesWhatTheDialogWroteBack)
 {
-   const std::string before = Bytes(file);
+   const std::string before = ReadFile(file);
    const auto stamp = std::filesystem::last_write_time(file);
    auto r = Edit("--close-with cancel");
    EXPECT_EQ(r.status, 0) << r.out;
    EXPECT_NE(r.out.find("unchanged"), std::string::npos) << r.out;
-   EXPECT_EQ(Bytes(file), before);
+   EXPECT_EQ(ReadFile(file), before);
    EXPECT_EQ(std::filesystem::last_write_time(file), stamp);
 
    // OK rewrites the four-field default tracks with their fifth field, so the project changes.
    r = Edit("--close-with ok --player 1");
    EXPECT_EQ(r.status, 0) << r.out;
    EXPECT_NE(r.out.find("saved"), std::string::npos) << r.out;
-   const std::string saved = Bytes(file);
+   const std::string saved = ReadFile(file);
    EXPECT_NE(saved, before);
    const auto tracks = RunCommand(std::string(PAGELATHE_EXE) + " tracks " + file + " list");
    EXPECT_EQ(tracks.status, 0);
@@ -53,7 +46,7 @@ TEST_F(EditCommandTest, CancelLeavesTheFileAndOkSavesWhatTheDialogWroteBack)
    // A second OK finds nothing to change and leaves the file alone.
    r = Edit("--close-with ok");
    EXPECT_NE(r.out.find("unchanged"), std::string::npos) << r.out;
-   EXPECT_EQ(Bytes(file), saved);
+   EXPECT_EQ(ReadFile(file), saved);
 }
 
 TEST_F(EditCommandTest, ErrorsGoToStandardErrorWithAFailingStatus)

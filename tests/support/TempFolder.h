@@ -1,15 +1,18 @@
-// A fresh folder under the system's temporary folder for one test, removed afterwards.
+// A fresh folder under the system's temporary folder for one test, removed afterwards even when
+// the test stops at a failed assertion, and the whole-file reads and writes tests check with.
 #pragma once
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <unistd.h>
 
 class TempFolder {
 public:
    TempFolder()
    {
-      std::string pattern = (std::filesystem::temp_directory_path() / "plura-publish-XXXXXX").string();
+      std::string pattern = (std::filesystem::temp_directory_path() / "plura-test-XXXXXX").string();
       m_path = ::mkdtemp(pattern.data()) ? pattern : std::string();
    }
    ~TempFolder()
