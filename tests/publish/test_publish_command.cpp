@@ -227,7 +227,7 @@ TEST(PublishCommand, ProjectWithLocalAssetsWarnsOfWhatDidNotArrive)
    EXPECT_EQ(r.out.find("track 5"), std::string::npos) << r.out;
 
    const std::string html = ReadFile(out + "/index.html");
-   for (const std::string& named : {"media/Song One.mp3", "media/Other.mp3", "images/Cover.PNG"}) {
+   for (const std::string named : {"media/Song One.mp3", "media/Other.mp3", "images/Cover.PNG"}) {
       EXPECT_NE(html.find("\"" + named + "\""), std::string::npos) << named;
       EXPECT_TRUE(fs::is_regular_file(out + "/" + named)) << named;
    }

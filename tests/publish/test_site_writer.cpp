@@ -148,8 +148,9 @@ TEST_F(SiteWriterTest, SharedFolderThatMissesTheRootIsAWarning)
       site.settings.sharedFolder = c.shared;
       const PublishResult r = Publish(site);
       EXPECT_EQ(!r.warnings.empty(), c.warned) << c.root << " / " << c.shared;
-      if (!r.warnings.empty())
+      if (!r.warnings.empty()) {
          EXPECT_NE(r.warnings[0].find("will not resolve"), std::string::npos) << r.warnings[0];
+      }
    }
 }
 
