@@ -4,7 +4,6 @@
 #include "host/project/ProjectCommands.h"
 #include "host/project/ProjectFile.h"
 #include "host/project/SettingsFields.h"
-#include "platform/afx/StringFunctions.h"
 
 #include <cstdio>
 #include <string>
@@ -12,15 +11,6 @@
 namespace {
 
 using namespace project;
-
-const char* const kTrackFields[] = {"file", "title", "artist", "image", "album"};
-
-std::string Field(const CString& text, int index)
-{
-   CString field;
-   AfxExtractSubString(field, text, index, L'|');
-   return field.ToUtf8();
-}
 
 std::string Json(const std::string& text)
 {
@@ -74,10 +64,10 @@ void PrintPlayerText(const Player& player)
    std::printf("    Tracks (%d):\n", o.m_Tracks.GetSize());
    for (int i = 0; i < o.m_Tracks.GetSize(); ++i) {
       const CString& t = o.m_Tracks[i];
-      std::printf("      %d. %s\n", i + 1, Field(t, 0).c_str());
-      for (int k = 1; k < 5; ++k)
-         if (!Field(t, k).empty())
-            std::printf("         %-7s %s\n", kTrackFields[k], Field(t, k).c_str());
+      std::printf("      %d. %s\n", i + 1, TrackFieldText(t, 0).c_str());
+      for (int k = 1; k < int(std::size(kTrackFieldNames)); ++k)
+         if (!TrackFieldText(t, k).empty())
+            std::printf("         %-7s %s\n", kTrackFieldNames[k], TrackFieldText(t, k).c_str());
    }
    std::printf("    Breakpoint sizes (font|padding|playlist h|playlist v|control|cover):\n");
    CString key, value;
@@ -103,8 +93,8 @@ std::string PlayerJson(const Player& player)
    s += "},\"tracks\":[";
    for (int i = 0; i < o.m_Tracks.GetSize(); ++i) {
       s += i ? ",{" : "{";
-      for (int k = 0; k < 5; ++k)
-         s += (k ? "," : "") + Json(std::string(kTrackFields[k])) + ":" + Json(Field(o.m_Tracks[i], k));
+      for (int k = 0; k < int(std::size(kTrackFieldNames)); ++k)
+         s += (k ? "," : "") + Json(std::string(kTrackFieldNames[k])) + ":" + Json(TrackFieldText(o.m_Tracks[i], k));
       s += ",\"text\":" + Json(o.m_Tracks[i]) + "}";
    }
    s += "],\"breakpointData\":{";

@@ -2,7 +2,6 @@
 #include "host/Command.h"
 #include "host/project/ProjectCommands.h"
 #include "host/project/ProjectFile.h"
-#include "platform/afx/StringFunctions.h"
 
 #include <cstdio>
 
@@ -30,14 +29,12 @@ CString TrackField(std::vector<std::string>& args, const char* flag, const char*
 
 void List(const CPagelatheExtension& o)
 {
-   const char* const names[] = {"file", "title", "artist", "image", "album"};
    for (int i = 0; i < o.m_Tracks.GetSize(); ++i) {
       std::printf("%d.", i + 1);
-      for (int k = 0; k < 5; ++k) {
-         CString field;
-         AfxExtractSubString(field, o.m_Tracks[i], k, L'|');
-         if (k == 0 || !field.IsEmpty())
-            std::printf("%s%s: %s\n", k ? "   " : " ", names[k], field.ToUtf8().c_str());
+      for (int k = 0; k < int(std::size(kTrackFieldNames)); ++k) {
+         const std::string field = TrackFieldText(o.m_Tracks[i], k);
+         if (k == 0 || !field.empty())
+            std::printf("%s%s: %s\n", k ? "   " : " ", kTrackFieldNames[k], field.c_str());
       }
    }
    if (o.m_Tracks.IsEmpty())

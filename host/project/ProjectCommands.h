@@ -1,7 +1,9 @@
-// Small helpers the project commands share: the FILE argument and the --player option.
+// Small helpers the project commands share: the FILE argument, the --player option, and the
+// names of a track's fields.
 #pragma once
 
 #include "host/Command.h"
+#include "platform/afx/StringFunctions.h"
 
 #include <optional>
 #include <string>
@@ -26,6 +28,17 @@ inline std::optional<int> TakePlayerOption(std::vector<std::string>& args)
    if (auto id = TakeOption(args, "--player"))
       return ParseInt(*id, "--player");
    return std::nullopt;
+}
+
+// A track is "file|title|artist|image|album"; these are the fields' names in that order.
+inline constexpr const char* kTrackFieldNames[] = {"file", "title", "artist", "image", "album"};
+
+// One field of a track as UTF-8, empty when the track has fewer fields.
+inline std::string TrackFieldText(const CString& track, int index)
+{
+   CString field;
+   AfxExtractSubString(field, track, index, L'|');
+   return field.ToUtf8();
 }
 
 } // namespace project
