@@ -3,9 +3,8 @@
 // A breakpoint record is "font|padding|padH|padV|control|cover", read by position: an empty or
 // missing field keeps the value already held, and text that is not a number reads as 0.
 #include "PagelatheExtension.h"
+#include "extension/SettingsRanges.h"
 #include "platform/afx/StringFunctions.h"
-
-#include <algorithm>
 
 void CPagelatheExtension::StoreBreakpointData()
 {
@@ -25,8 +24,9 @@ void CPagelatheExtension::LoadBreakpointData(int breakpoint, int)
    CString record;
    if (!m_BreakpointData.Lookup(key, record) || record.IsEmpty())
       return;
-   int* const fields[] = {&m_FontSize,         &m_Padding,     &m_PlaylistPaddingH,
-                          &m_PlaylistPaddingV, &m_ControlSize, &m_CoverSize};
+   using P = CPagelatheExtension;
+   int P::*const fields[] = {&P::m_FontSize,         &P::m_Padding,     &P::m_PlaylistPaddingH,
+                             &P::m_PlaylistPaddingV, &P::m_ControlSize, &P::m_CoverSize};
    CString field;
    for (int i = 0; i < 6; ++i) {
       AfxExtractSubString(field, record, i, L'|');
@@ -34,10 +34,8 @@ void CPagelatheExtension::LoadBreakpointData(int breakpoint, int)
          continue;
       int value = _wtoi(field);
       // Only the two sizes the layout cannot do without are kept in range here.
-      if (fields[i] == &m_ControlSize)
-         value = std::clamp(value, 16, 160);
-      else if (fields[i] == &m_CoverSize)
-         value = std::max(value, 80);
-      *fields[i] = value;
+      if (fields[i] == &P::m_ControlSize || fields[i] == &P::m_CoverSize)
+         value = ClampToRange(fields[i], value);
+      this->*fields[i] = value;
    }
 }

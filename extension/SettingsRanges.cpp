@@ -41,3 +41,11 @@ void ClampSettings(CPagelatheExtension& object)
    for (const SettingRange& r : kRanges)
       object.*r.field = std::clamp(object.*r.field, r.low, r.high);
 }
+
+int ClampToRange(int CPagelatheExtension::*field, int value)
+{
+   for (const SettingRange& r : kRanges)
+      if (r.field == field)
+         return std::clamp(value, r.low, r.high);
+   return value;
+}

@@ -21,3 +21,6 @@ std::span<const SettingRange> SettingRanges();
 
 // Brings every ranged setting of the object into its range.
 void ClampSettings(CPagelatheExtension& object);
+
+// The value brought into the field's range; unchanged for a field without one.
+int ClampToRange(int CPagelatheExtension::*field, int value);
