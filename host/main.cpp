@@ -4,7 +4,9 @@
 #include "host/ModuleLoader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 namespace {
@@ -22,9 +24,7 @@ void PrintUsage(std::FILE* out)
    std::fprintf(out, "\n'pagelathe COMMAND --help' describes a command.\n");
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
    std::vector<std::string> args(argv + 1, argv + argc);
    CommandContext context;
@@ -59,4 +59,19 @@ int main(int argc, char** argv)
       std::fprintf(stderr, "pagelathe: %s\n", e.what());
       return 1;
    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+   const int status = Run(argc, argv);
+   // Output that never arrived (a full disk, say) must not pass for success.
+   errno = 0;
+   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+      std::fprintf(stderr, "pagelathe: cannot write the output%s%s\n", errno ? ": " : "",
+                   errno ? std::strerror(errno) : "");
+      return status == 0 ? 1 : status;
+   }
+   return status;
 }

@@ -36,6 +36,15 @@ TEST(HostCli, ModuleGivenExplicitly)
    EXPECT_EQ(Pagelathe(std::string("--module '") + PLURA_MODULE + "' info").status, 0);
 }
 
+TEST(HostCli, OutputThatCannotBeWrittenIsAFailure)
+{
+   for (const char* args : {"info", "css", "--help", "css --help"}) {
+      const CommandResult r = RunCommand(std::string("{ '") + PAGELATHE_EXE + "' " + args + " >/dev/full; }", true);
+      EXPECT_EQ(r.status, 1) << args;
+      EXPECT_NE(r.out.find("pagelathe: cannot write the output"), std::string::npos) << args << ": " << r.out;
+   }
+}
+
 TEST(HostCli, HelpAndErrors)
 {
    struct Case {
