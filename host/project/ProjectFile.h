@@ -3,9 +3,9 @@
 // This is the API the host's commands use:
 //
 //   Project p = Project::Load(module, "site.plp");   // ProjectError names file, page, player, fault
-//   Player* player = p.FindPlayer(id);                 // or p.OnlyPlayer() when there is one
-//   player->object->m_FontSize = 12;                   // the object's public fields, as the host may
-//   CommitAsDialogOk(module, *player->object);         // clamp, apply the preset, store breakpoint sizes
+//   Player& player = p.SelectPlayer(id);               // id null: the only player there is
+//   player.object->m_FontSize = 12;                    // the object's public fields, as the host may
+//   CommitAsDialogOk(module, *player.object);          // clamp, apply the preset, store breakpoint sizes
 //   p.Save("site.plp");                                // the safe write; the old file survives any failure
 //
 // Loading creates each object through the module, hands it the stored record through its
