@@ -110,7 +110,6 @@ public:
    int GetMargin() const { return m_margin; }
    RECT GetCellRect(int index) const;
    RECT GetCustomBox() const { return m_customBox; }
-   RECT GetScreenRect() const { return m_windowRect; }
    CString GetToolText(POINT client) const;
 
 private:
