@@ -2,30 +2,17 @@
 // two halves apart: building the operation list, and replaying it.
 #include "bench/support/BenchMain.h"
 #include "preview/PreviewRenderer.h"
+#include "tests/support/MemoryCanvas.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-struct Target {
-   Target()
-   {
-      dc.CreateCompatibleDC(nullptr);
-      bitmap.CreateCompatibleBitmap(&dc, 800, 400);
-      old = dc.SelectObject(&bitmap);
-      dc.FillSolidRect(0, 0, 800, 400, 0xFFFFFF);
-   }
-   ~Target() { dc.SelectObject(old); }
-   CDC dc;
-   CBitmap bitmap;
-   CBitmap* old = nullptr;
-};
-
 void BM_DrawDefaultPlayer(benchmark::State& state)
 {
    CPagelatheExtension player;
-   Target target;
+   MemoryCanvas target(800, 400);
    const RECT rect{0, 0, 800, 400};
    player.Draw(target.dc, &rect); // the first call resolves the fonts
    for (auto _ : state)
@@ -36,7 +23,7 @@ BENCHMARK(BM_DrawDefaultPlayer)->Unit(benchmark::kMicrosecond)->Apply(ReportAggr
 void BM_BuildPlan(benchmark::State& state)
 {
    CPagelatheExtension player;
-   Target target;
+   MemoryCanvas target(800, 400);
    const RECT rect{0, 0, 800, 400};
    const preview::Input input = preview::MakeInput(player, target.dc, rect);
    for (auto _ : state)
@@ -47,7 +34,7 @@ BENCHMARK(BM_BuildPlan)->Unit(benchmark::kMicrosecond);
 void BM_ReplayPlan(benchmark::State& state)
 {
    CPagelatheExtension player;
-   Target target;
+   MemoryCanvas target(800, 400);
    const RECT rect{0, 0, 800, 400};
    const preview::Plan plan = preview::BuildPreview(preview::MakeInput(player, target.dc, rect));
    for (auto _ : state)

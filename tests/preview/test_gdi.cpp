@@ -4,6 +4,7 @@
 #include "platform/gdi/ImageList.h"
 #include "platform/gdi/PainterDC_p.h"
 #include "platform/gdi/RecordingDC.h"
+#include "support/MemoryCanvas.h"
 
 #include <QFontInfo>
 #include <QImage>
@@ -16,17 +17,10 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 
-// A memory context holding a white bitmap of the given size.
-class Surface {
+// A white memory canvas with ways to read its pixels.
+class Surface : public MemoryCanvas {
 public:
-   Surface(int width, int height)
-   {
-      dc.CreateCompatibleDC(nullptr);
-      bitmap.CreateCompatibleBitmap(&dc, width, height);
-      old = dc.SelectObject(&bitmap);
-      dc.FillSolidRect(0, 0, width, height, kWhite);
-   }
-   ~Surface() { dc.SelectObject(old); }
+   using MemoryCanvas::MemoryCanvas;
    COLORREF At(int x, int y) const { return dc.GetPixel(x, y); }
    // The pixels of row y from x0 to x1 (exclusive) that are not white, as a string of '#' and '.'.
    std::string Row(int y, int x0, int x1, COLORREF ink) const
@@ -36,10 +30,6 @@ public:
          s += At(x, y) == ink ? '#' : (At(x, y) == kWhite ? '.' : '+');
       return s;
    }
-
-   CDC dc;
-   CBitmap bitmap;
-   CBitmap* old = nullptr;
 };
 
 TEST(GdiShapes, FillRectLeavesRightAndBottomEdgesOut)

@@ -3,6 +3,7 @@
 #include "platform/gdi/PainterDC_p.h"
 #include "platform/gdi/RecordingDC.h"
 #include "preview/PreviewRenderer.h"
+#include "support/MemoryCanvas.h"
 
 #include <QImage>
 #include <QPainter>
@@ -395,24 +396,9 @@ TEST_F(PreviewTest, EmptyInvertedAndTinyRectangles)
 
 // ---- Through device contexts ----------------------------------------------------------------
 
-// A memory context with a white bitmap, as the host's design view.
-struct Canvas {
-   Canvas(int w, int h)
-   {
-      dc.CreateCompatibleDC(nullptr);
-      bitmap.CreateCompatibleBitmap(&dc, w, h);
-      old = dc.SelectObject(&bitmap);
-      dc.FillSolidRect(0, 0, w, h, 0xFFFFFF);
-   }
-   ~Canvas() { dc.SelectObject(old); }
-   CDC dc;
-   CBitmap bitmap;
-   CBitmap* old = nullptr;
-};
-
 TEST_F(PreviewTest, PixelsOfTheDefaultPlayer)
 {
-   Canvas canvas(800, 400);
+   MemoryCanvas canvas(800, 400);
    const RECT r{0, 0, 800, 400};
    player->Draw(canvas.dc, &r);
    struct Point {
@@ -464,7 +450,7 @@ TEST_F(PreviewTest, PainterContextDrawsTheSamePixelsAsAMemoryContext)
 {
    // The window layer's path: Draw onto a widget's QPainter (here one on an image, translated as
    // a child widget's would be), logo copy included.
-   Canvas canvas(420, 720);
+   MemoryCanvas canvas(420, 720);
    const RECT r{0, 0, 420, 720};
    player->Draw(canvas.dc, &r);
    QImage image(440, 740, QImage::Format_RGB32);
@@ -486,7 +472,7 @@ TEST_F(PreviewTest, PainterContextDrawsTheSamePixelsAsAMemoryContext)
 
 TEST_F(PreviewTest, ReplayRestoresTheContextAndReleasesEverything)
 {
-   Canvas canvas(800, 400);
+   MemoryCanvas canvas(800, 400);
    CFont host;
    LOGFONTW lf{};
    lf.lfHeight = -11;
