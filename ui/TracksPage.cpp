@@ -7,21 +7,41 @@
 
 // ---- track editor ----
 
+namespace {
+
+// A track is one string with "|" between its fields and no escape for it: a "|" typed into a
+// field would shift every field after it on OK, so the box is refused as a DDV check refuses.
+void DDV_NoFieldSeparator(CDataExchange* dx, const CString& value)
+{
+   if (dx->m_bSaveAndValidate && value.Find(L'|') >= 0) {
+      AfxMessageBox(L"A track's fields cannot contain \"|\".", MB_ICONEXCLAMATION);
+      dx->Fail();
+   }
+}
+
+} // namespace
+
 CTrackDlg::CTrackDlg(CWnd* parent) : CDialog(IDD_TRACK, parent) {}
 
 void CTrackDlg::DoDataExchange(CDataExchange* dx)
 {
    DDX_Text(dx, IDC_FILENAME, m_FileName);
+   DDV_NoFieldSeparator(dx, m_FileName);
    DDX_Text(dx, IDC_IMAGE, m_Image);
+   DDV_NoFieldSeparator(dx, m_Image);
    DDX_Text(dx, IDC_TITLE, m_Title);
+   DDV_NoFieldSeparator(dx, m_Title);
    DDX_Text(dx, IDC_ARTIST, m_Artist);
+   DDV_NoFieldSeparator(dx, m_Artist);
    DDX_Text(dx, IDC_ALBUM, m_Album);
+   DDV_NoFieldSeparator(dx, m_Album);
 }
 
 void CTrackDlg::Browse(CString& member, const wchar_t* filter)
 {
    // The other boxes keep what was typed in them while the file is picked.
-   UpdateData(TRUE);
+   if (!UpdateData(TRUE))
+      return;
    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_NOVALIDATE, filter, this);
    if (dialog.DoModal() != IDOK)
       return;

@@ -127,6 +127,33 @@ TEST_F(PropertiesTest, AddTypesFiveFieldsAndOkWritesThemInTrackOrder)
    EXPECT_EQ(object.m_Tracks[1], CString(L"||||"));
 }
 
+TEST_F(PropertiesTest, TheEditorRefusesTheFieldSeparatorInsteadOfShiftingTheFields)
+{
+   SetTracks({L"a.mp3|A|X|a.jpg|Album"});
+   Edit([](QWidget* sheet) {
+      ClickRow(sheet, 0);
+      WhenModal([](QWidget* editor) {
+         TypeInto(Control(editor, IDC_TITLE), "Rock | Roll");
+         QString message;
+         WhenModal([&message](QWidget* box) {
+            if (auto* m = qobject_cast<QMessageBox*>(box))
+               message = m->text();
+            QTest::keyClick(box, Qt::Key_Return);
+         });
+         Click(Control(editor, IDOK));
+         EXPECT_EQ(message, "A track's fields cannot contain \"|\".");
+         EXPECT_TRUE(editor->isVisible());
+         EXPECT_EQ(editor->focusWidget(), Control(editor, IDC_TITLE));
+         TypeInto(Control(editor, IDC_TITLE), "Rock and Roll");
+         Click(Control(editor, IDOK));
+      });
+      Click(Control(sheet, IDC_EDIT));
+      SheetButton(sheet, IDOK);
+   });
+   ASSERT_EQ(object.m_Tracks.GetSize(), 1);
+   EXPECT_EQ(object.m_Tracks[0], CString(L"a.mp3|Rock and Roll|X|a.jpg|Album"));
+}
+
 TEST_F(PropertiesTest, DoubleClickEditsTheRowIncludingTheHiddenImage)
 {
    SetTracks({L"a.mp3|A|X|a.jpg", L"b.mp3|B|Y|b.jpg"});
@@ -261,10 +288,10 @@ TEST_F(PropertiesTest, OkWithoutChangesKeepsEverythingAndStoresTheBreakpoint)
 
 TEST_F(PropertiesTest, OkWritesTheChosenPresetsColoursAgain)
 {
-   object.m_Preset = 6;   // Ocean
+   object.m_Preset = 6; // Ocean
    object.m_BackgroundColor = 0x123456;
    object.m_ShadowColor = 0x654321;
-   Edit([](QWidget* sheet) { SheetButton(sheet, IDOK); });   // the Settings page never shown
+   Edit([](QWidget* sheet) { SheetButton(sheet, IDOK); }); // the Settings page never shown
    EXPECT_EQ(object.m_Preset, 6);
    EXPECT_EQ(object.m_BackgroundColor, 0x1F1805u);
    EXPECT_EQ(object.m_ControlsColor, 0xF8F6E1u);
