@@ -16,8 +16,14 @@ CString ColorToHex(COLORREF color)
 
 CString ColorToRgba(COLORREF color, int alpha)
 {
+   // Written with integers: "%f" follows the process's locale, and a host running in one with
+   // a decimal comma would get "0,35", which ends the rgba() early. alpha / 255 never falls
+   // exactly on a half hundredth, so rounding half up gives what "%0.2f" gives.
+   const long long magnitude = alpha < 0 ? -static_cast<long long>(alpha) : alpha;
+   const long long hundredths = (magnitude * 200 + 255) / 510;
    CString text;
-   text.Format(L"rgba(%d,%d,%d,%0.2f)", GetRValue(color), GetGValue(color), GetBValue(color), alpha / 255.0);
+   text.Format(L"rgba(%d,%d,%d,%s%lld.%02lld)", GetRValue(color), GetGValue(color), GetBValue(color),
+               alpha < 0 ? L"-" : L"", hundredths / 100, hundredths % 100);
    return text;
 }
 

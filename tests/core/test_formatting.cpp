@@ -1,7 +1,11 @@
 // The formatters every generated text uses.
+#include "support/TempFolder.h"
 #include "web/Formatting.h"
 
 #include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
 
 namespace {
 
@@ -61,6 +65,29 @@ TEST(Formatting, RgbaOpacityRoundsToTwoDecimals)
                       {120, L"0.47"}, {127, L"0.50"}, {128, L"0.50"}, {255, L"1.00"}};
    for (const Case& c : cases)
       EXPECT_EQ(ColorToRgba(0xFFFFFF, c.alpha), CString(L"rgba(255,255,255,") + c.opacity + L")") << c.alpha;
+}
+
+// A host running in a locale with a decimal comma still gets "0.35". The locale is made with
+// localedef when the system has none installed.
+TEST(Formatting, RgbaOpacityIgnoresTheProcessLocale)
+{
+   const TempFolder locales;
+   const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+   bool comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+   if (!comma &&
+       std::system(("localedef -i de_DE -f UTF-8 '" + (locales / "de_DE.UTF-8") + "' 2>/dev/null").c_str()) == 0) {
+      setenv("LOCPATH", locales.Path().c_str(), 1);
+      comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+   }
+   if (!comma)
+      GTEST_SKIP() << "no locale with a decimal comma could be set";
+   CString printed;
+   printed.Format(L"%0.2f", 0.35);
+   const CString opacity = ColorToRgba(0xFFFFFF, 90);
+   std::setlocale(LC_NUMERIC, previous.c_str());
+   unsetenv("LOCPATH");
+   ASSERT_EQ(printed, L"0,35"); // the locale is in effect
+   EXPECT_EQ(opacity, L"rgba(255,255,255,0.35)");
 }
 
 TEST(Formatting, IntToString)
