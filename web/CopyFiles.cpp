@@ -10,22 +10,21 @@
 namespace {
 
 // Writes a module resource into the folder. Only the file name is lower-cased: on a
-// case-sensitive file system a lower-cased folder would be another folder. 1 when written
-// or when there is no such resource, 0 when the file cannot be written.
-int WriteResourceFile(const wchar_t* name, const wchar_t* type, const CString& folder)
+// case-sensitive file system a lower-cased folder would be another folder.
+void WriteResourceFile(const wchar_t* name, const wchar_t* type, const CString& folder)
 {
    const HINSTANCE module = AfxFindResourceHandle(name, type);
    const HRSRC found = module ? FindResourceW(module, name, type) : nullptr;
    const HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
    const void* data = loaded ? LockResource(loaded) : nullptr;
    if (!data)
-      return 1;
+      return;
    CString fileName(name);
    fileName.MakeLower();
    CString target(folder);
    target.TrimRight(L'/');
    target += L'/' + fileName;
-   return WriteNewFile(target, data, SizeofResource(module, found)) ? 1 : 0;
+   WriteNewFile(target, data, SizeofResource(module, found));
 }
 
 } // namespace
