@@ -130,6 +130,16 @@ std::string CssString(const std::string& text)
    return out + "\"";
 }
 
+// Style text as it may stand inside the page's style element: "</" becomes "<\\/", which CSS
+// reads as the same two characters, so that a font name such as "</style>" cannot end the
+// element and put its remainder into the page as markup.
+std::string InStyleElement(std::string css)
+{
+   for (std::size_t at = css.find("</"); at != std::string::npos; at = css.find("</", at + 3))
+      css.insert(at + 1, 1, '\\');
+   return css;
+}
+
 bool IsScriptIdentifier(const std::string& id)
 {
    if (id.empty() || std::isdigit(static_cast<unsigned char>(id[0])))
@@ -218,7 +228,7 @@ std::string ComposePage(const SitePage& page, const std::vector<PlayerTexts>& pl
    line("body");
    line("{");
    line("   margin: 0;");
-   line("   font-family: " + fontStack + "sans-serif;");
+   line("   font-family: " + InStyleElement(fontStack) + "sans-serif;");
    line("}");
    for (const PlayerTexts& t : players) {
       const RECT& r = t.player->rect;
@@ -231,7 +241,7 @@ std::string ComposePage(const SitePage& page, const std::vector<PlayerTexts>& pl
       line("   max-width: calc(100% - " + std::to_string(std::max<LONG>(r.left, 0) * 2) + "px);");
       line("   height: " + std::to_string(r.bottom - r.top) + "px;");
       line("}");
-      out += t.css;
+      out += InStyleElement(t.css);
    }
    // Wider breakpoints first, so that a narrower one's rules come later and win.
    std::vector<int> widths = page.breakpoints;
@@ -242,7 +252,7 @@ std::string ComposePage(const SitePage& page, const std::vector<PlayerTexts>& pl
       for (const PlayerTexts& t : players)
          for (const auto& [w, css] : t.breakpointCss)
             if (w == width)
-               out += css;
+               out += InStyleElement(css);
       line("}");
    }
    line("</style>");

@@ -104,6 +104,18 @@ TEST_F(SiteWriterTest, RootFolderWithSharedPrefixAndTwoPlayers)
    EXPECT_NE(html.find("#two .plura-button", narrow), std::string::npos);
 }
 
+TEST_F(SiteWriterTest, AFontNameCannotEndTheStyleElement)
+{
+   CPagelatheExtension a;
+   a.m_FontName = L"X</style><script>alert(1)</script>";
+   Site site{DefaultPublishSettings(), {}};
+   site.pages.push_back({"index.html", "Fonts", {}, {{"one", {0, 0, 400, 500}, &a}}});
+   Publish(site);
+   const std::string html = ReadFile(temp / "out/index.html");
+   EXPECT_EQ(Count(html, "</style>"), 1u);
+   EXPECT_NE(html.find("font-family: \"X<\\/style><script>alert(1)<\\/script>\";"), std::string::npos);
+}
+
 TEST_F(SiteWriterTest, WarnsOfReplacedAndMissingFiles)
 {
    CPagelatheExtension o;
