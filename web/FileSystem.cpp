@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cwctype>
 #include <fcntl.h>
+#include <functional>
 #include <string>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
@@ -95,6 +96,26 @@ std::string NativePath(const CString& path)
    return CString(p).ToUtf8();
 }
 
+namespace {
+
+// Writes a file beside the destination and renames it over it, so a failed write leaves
+// whatever was there before intact.
+bool ReplaceFile(const std::string& to, const std::function<bool(int)>& write)
+{
+   const std::string temporary = to + ".plura-partial";
+   FileDescriptor out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+   if (out.get() < 0)
+      return false;
+   const bool written = write(out.get());
+   if (!out.Close() || !written || ::rename(temporary.c_str(), to.c_str()) != 0) {
+      ::unlink(temporary.c_str());
+      return false;
+   }
+   return true;
+}
+
+} // namespace
+
 bool CreateDirectoryW(const CString& path)
 {
    return ::mkdir(path.ToUtf8().c_str(), 0777) == 0;
@@ -115,25 +136,10 @@ bool CopyFileW(const CString& source, const CString& destination)
       if (S_ISDIR(targetInfo.st_mode))
          return false;
    }
-   // Written beside the destination and renamed over it, so a failed copy leaves whatever
-   // was there before intact.
-   const std::string temporary = to + ".plura-partial";
-   FileDescriptor out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-   if (out.get() < 0)
-      return false;
-   const bool copied = CopyContent(in.get(), out.get(), sourceInfo.st_size);
-   if (!out.Close() || !copied || ::rename(temporary.c_str(), to.c_str()) != 0) {
-      ::unlink(temporary.c_str());
-      return false;
-   }
-   return true;
+   return ReplaceFile(to, [&](int out) { return CopyContent(in.get(), out, sourceInfo.st_size); });
 }
 
 bool WriteNewFile(const CString& path, const void* data, std::size_t size)
 {
-   FileDescriptor out(::open(path.ToUtf8().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-   if (out.get() < 0)
-      return false;
-   const bool written = WriteAll(out.get(), static_cast<const char*>(data), size);
-   return out.Close() && written;
+   return ReplaceFile(path.ToUtf8(), [&](int out) { return WriteAll(out, static_cast<const char*>(data), size); });
 }
