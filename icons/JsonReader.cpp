@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 // ---- Node and document --------------------------------------------------------------------
 
@@ -294,7 +295,7 @@ struct BuildFrame {
    Next next = Member;
    Awaiting awaiting = Value;
    CJsonNode* child = nullptr;
-   CString elementName;
+   std::wstring_view elementName; // a view of the text: copied into each element, never held
 };
 
 class TreeBuilder {
@@ -371,7 +372,10 @@ private:
          --f.left;
          if (m_tokens[static_cast<std::size_t>(f.index)].Type == JsonTokenArray) {
             f.awaiting = BuildFrame::Value;
-            target = f.target ? m_document.AddChild(*f.target, f.elementName) : nullptr;
+            if (f.target) {
+               target = m_document.AddChild(*f.target, L"");
+               target->m_Name = CString(f.elementName);
+            }
          } else if (at + 1 < Count() && m_tokens[static_cast<std::size_t>(at + 1)].Type == JsonTokenArray) {
             // The key's array value puts its elements straight under this object's node.
             f.awaiting = BuildFrame::KeyBeforeArray;
@@ -398,12 +402,12 @@ private:
       switch (token.Type) {
       case JsonTokenPrimitive:
          if (token.Size == 0 && target)
-            target->m_Value = Text(token);
+            target->m_Value = CString(Text(token));
          result = 1;
          return false;
       case JsonTokenString:
          if (target)
-            (token.Size != 0 ? target->m_Name : target->m_Value) = Text(token);
+            (token.Size != 0 ? target->m_Name : target->m_Value) = CString(Text(token));
          result = 1;
          return false;
       case JsonTokenObject:
@@ -420,7 +424,7 @@ private:
          }
          if (target)
             target->m_Children.reserve(target->m_Children.size() + static_cast<std::size_t>(token.Size));
-         m_frames.push_back(std::move(frame));
+         m_frames.push_back(frame);
          return true;
       }
       default:
@@ -428,7 +432,10 @@ private:
       }
    }
 
-   CString Text(const JsonToken& token) const { return CString(m_text + token.Start, token.End - token.Start); }
+   std::wstring_view Text(const JsonToken& token) const
+   {
+      return {m_text + token.Start, static_cast<std::size_t>(token.End - token.Start)};
+   }
 
    const wchar_t* m_text;
    const std::vector<JsonToken>& m_tokens;
