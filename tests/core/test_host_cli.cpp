@@ -5,11 +5,6 @@
 
 namespace {
 
-CommandResult Pagelathe(const std::string& args, bool merge = false)
-{
-   return RunCommand(std::string("'") + PAGELATHE_EXE + "' " + args, merge);
-}
-
 TEST(HostCli, InfoShowsCaptionVersionAndMinimumSizes)
 {
    const CommandResult r = Pagelathe("info");

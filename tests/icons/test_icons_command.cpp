@@ -8,11 +8,6 @@
 
 namespace {
 
-CommandResult Pagelathe(const std::string& args, bool merge = false)
-{
-   return RunCommand(std::string("'") + PAGELATHE_EXE + "' " + args, merge);
-}
-
 const std::string kSvgHead = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 1024 1024\" aria-hidden=\"true\" "
                              "focusable=\"false\"><path d=\"";
 

@@ -13,9 +13,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-CommandResult Pagelathe(const std::string& args, bool merge = false)
+// The host with the module built beside the tests named explicitly.
+CommandResult PagelatheWithModule(const std::string& args, bool merge = false)
 {
-   return RunCommand(std::string("'") + PAGELATHE_EXE + "' --module '" + PLURA_MODULE + "' " + args, merge);
+   return Pagelathe(std::string("--module '") + PLURA_MODULE + "' " + args, merge);
 }
 
 class PreviewCommand : public testing::Test {
@@ -43,7 +44,7 @@ TEST_F(PreviewCommand, DefaultPlayerAtItsSizes)
    for (const Case& c : cases) {
       SCOPED_TRACE(c.options);
       const std::string out = Path("out.png");
-      const CommandResult r = Pagelathe(std::string("preview ") + c.options + " -o '" + out + "'");
+      const CommandResult r = PagelatheWithModule(std::string("preview ") + c.options + " -o '" + out + "'");
       ASSERT_EQ(r.status, 0);
       EXPECT_EQ(r.out, out + "\n");
       QImage image(QString::fromStdString(out));
@@ -58,19 +59,19 @@ TEST_F(PreviewCommand, DefaultPlayerAtItsSizes)
 TEST_F(PreviewCommand, ProjectPlayerAndBreakpoint)
 {
    const std::string project = Path("site.plp");
-   ASSERT_EQ(Pagelathe("new '" + project + "'").status, 0);
-   ASSERT_EQ(Pagelathe("set '" + project + "' SecondaryColor=#102030 ControlSize=60").status, 0);
+   ASSERT_EQ(PagelatheWithModule("new '" + project + "'").status, 0);
+   ASSERT_EQ(PagelatheWithModule("set '" + project + "' SecondaryColor=#102030 ControlSize=60").status, 0);
    const std::string out = Path("p.png");
-   const CommandResult r = Pagelathe("preview '" + project + "' --size 800x400 -o '" + out + "'");
+   const CommandResult r = PagelatheWithModule("preview '" + project + "' --size 800x400 -o '" + out + "'");
    ASSERT_EQ(r.status, 0);
    QImage image(QString::fromStdString(out));
    ASSERT_FALSE(image.isNull());
    EXPECT_EQ(image.pixel(600, 20) & 0xFFFFFF, Rgb(0x102030) & 0xFFFFFF); // the project's colour
    // Without --size the player's own rectangle sets the picture's size.
-   ASSERT_EQ(Pagelathe("preview '" + project + "' -o '" + out + "'").status, 0);
+   ASSERT_EQ(PagelatheWithModule("preview '" + project + "' -o '" + out + "'").status, 0);
    EXPECT_FALSE(QImage(QString::fromStdString(out)).isNull());
    // An unknown breakpoint keeps the current sizes; the command still renders.
-   EXPECT_EQ(Pagelathe("preview '" + project + "' --breakpoint 768 -o '" + out + "'").status, 0);
+   EXPECT_EQ(PagelatheWithModule("preview '" + project + "' --breakpoint 768 -o '" + out + "'").status, 0);
 }
 
 TEST_F(PreviewCommand, UsageErrors)
@@ -90,17 +91,17 @@ TEST_F(PreviewCommand, UsageErrors)
    };
    for (const Case& c : cases) {
       SCOPED_TRACE(c.args);
-      const CommandResult r = Pagelathe(std::string(c.args) + " -o '" + out + "'", true);
+      const CommandResult r = PagelatheWithModule(std::string(c.args) + " -o '" + out + "'", true);
       EXPECT_EQ(r.status, c.status);
       EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
       EXPECT_FALSE(fs::exists(out));
    }
-   const CommandResult missing = Pagelathe("preview '" + Path("none.plp") + "' -o '" + out + "'", true);
+   const CommandResult missing = PagelatheWithModule("preview '" + Path("none.plp") + "' -o '" + out + "'", true);
    EXPECT_NE(missing.status, 0);
-   const CommandResult unwritable = Pagelathe("preview -o '" + Path("no/such/folder/x.png") + "'", true);
+   const CommandResult unwritable = PagelatheWithModule("preview -o '" + Path("no/such/folder/x.png") + "'", true);
    EXPECT_EQ(unwritable.status, 1);
    EXPECT_NE(unwritable.out.find("cannot write"), std::string::npos) << unwritable.out;
-   EXPECT_EQ(Pagelathe("preview --help").status, 0);
+   EXPECT_EQ(PagelatheWithModule("preview --help").status, 0);
 }
 
 } // namespace

@@ -15,11 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-CommandResult Pagelathe(const std::string& args, bool merge = false)
-{
-   return RunCommand(std::string("'") + PAGELATHE_EXE + "' " + args, merge);
-}
-
 struct Tag {
    std::string name;                              // lower case; "/div" for an end tag
    std::map<std::string, std::string> attributes; // values as written

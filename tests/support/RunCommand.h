@@ -25,3 +25,11 @@ inline CommandResult RunCommand(const std::string& command, bool mergeStderr = f
    const int status = pclose(pipe);
    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
+
+#ifdef PAGELATHE_EXE
+// The host command built with the tests (the test target defines PAGELATHE_EXE), with arguments.
+inline CommandResult Pagelathe(const std::string& args, bool mergeStderr = false)
+{
+   return RunCommand(std::string("'") + PAGELATHE_EXE + "' " + args, mergeStderr);
+}
+#endif
