@@ -5,7 +5,8 @@
 
 #include <cstdio>
 #include <string>
-#include <string_view>
+#include <memory>
+#include <new>
 
 // ---- Node and document --------------------------------------------------------------------
 
@@ -14,39 +15,74 @@ CString CJsonNode::GetDecodedValue() const
    return DecodeEntities(m_Value);
 }
 
+CJsonNode* CJsonNode::GetChild(int index) const
+{
+   if (index < 0)
+      return nullptr;
+   CJsonNode* child = m_Children.first;
+   for (; child && index > 0; --index)
+      child = child->m_NextSibling;
+   return child;
+}
+
+namespace {
+constexpr std::size_t kLargestBlockBytes = 256 * 1024;
+}
+
+std::size_t CJsonDocument::BlockCapacity(std::size_t block) const
+{
+   // 4 KB, 8 KB, ... up to the largest: a small tree stays small, a large one costs few blocks.
+   const std::size_t bytes = block < 6 ? std::size_t{4096} << block : kLargestBlockBytes;
+   return bytes / sizeof(CJsonNode);
+}
+
 void CJsonDocument::Reset()
 {
-   m_Root.m_Children.clear();
-   m_Root.m_ChildCursor = 0;
+   m_Root.m_Children = {};
+   m_Root.m_ChildCursor = nullptr;
+   for (std::size_t b = 0; b < m_Blocks.size(); ++b) {
+      const std::size_t used = b + 1 < m_Blocks.size() ? BlockCapacity(b) : m_UsedInLastBlock;
+      CJsonNode* nodes = m_Blocks[b].As<CJsonNode>();
+      for (std::size_t i = 0; i < used; ++i)
+         nodes[i].~CJsonNode();
+   }
    m_Blocks.clear();
-   m_UsedInLastBlock = kBlockSize;
+   m_UsedInLastBlock = 0;
    m_Root.m_Name.Empty();
    m_Root.m_Value.Empty();
+   m_Text = JsonBuffer();
 }
 
 CJsonNode* CJsonDocument::AddChild(CJsonNode& parent, const wchar_t* name)
 {
-   if (m_UsedInLastBlock == kBlockSize) {
-      m_Blocks.push_back(std::make_unique<CJsonNode[]>(kBlockSize));
+   if (m_Blocks.empty() || m_UsedInLastBlock == BlockCapacity(m_Blocks.size() - 1)) {
+      const std::size_t capacity = BlockCapacity(m_Blocks.size());
+      m_Blocks.emplace_back(capacity * sizeof(CJsonNode));
       m_UsedInLastBlock = 0;
    }
-   CJsonNode* child = &m_Blocks.back()[m_UsedInLastBlock++];
-   child->m_Name = name;
-   parent.m_Children.push_back(child);
+   CJsonNode* child = new (m_Blocks.back().As<CJsonNode>() + m_UsedInLastBlock) CJsonNode;
+   ++m_UsedInLastBlock;
+   if (name && *name)
+      child->m_Name = name;
+   CJsonChildList& children = parent.m_Children;
+   (children.last ? children.last->m_NextSibling : children.first) = child;
+   children.last = child;
+   ++children.count;
    return child;
 }
 
 CJsonNode* CJsonDocument::GetFirstChild(CJsonNode& node)
 {
-   node.m_ChildCursor = 0;
+   node.m_ChildCursor = node.m_Children.first;
    return GetNextChild(node);
 }
 
 CJsonNode* CJsonDocument::GetNextChild(CJsonNode& node)
 {
-   if (node.m_ChildCursor >= node.m_Children.size())
-      return nullptr;
-   return node.m_Children[node.m_ChildCursor++];
+   CJsonNode* child = node.m_ChildCursor;
+   if (child)
+      node.m_ChildCursor = child->m_NextSibling;
+   return child;
 }
 
 int CJsonDocument::LoadFile(const wchar_t* path)
@@ -74,15 +110,23 @@ int CJsonDocument::LoadFile(const wchar_t* path)
 
 int CJsonDocument::Parse(const wchar_t* text)
 {
-   Reset();
    if (!text)
       text = L"";
-   std::vector<JsonToken> tokens;
-   const int result = TokenizeJson(text, std::char_traits<wchar_t>::length(text), tokens);
-   if (result != JsonSuccess)
+   const std::size_t length = std::char_traits<wchar_t>::length(text);
+   JsonTokens tokens;
+   const int result = TokenizeJson(text, length, tokens);
+   if (result != JsonSuccess) {
+      Reset();
       return result;
-   m_Root.m_Name = L"JSON";
-   BuildJsonTree(text, tokens, *this);
+   }
+   // The tree refers to a copy of the text, taken before the reset because the text may be a
+   // value of this very document.
+   JsonBuffer copy((length + 1) * sizeof(wchar_t));
+   std::char_traits<wchar_t>::copy(copy.As<wchar_t>(), text, length + 1);
+   Reset();
+   m_Text = std::move(copy);
+   m_Root.m_Name.Refer(L"JSON", 4);
+   BuildJsonTree(m_Text.As<wchar_t>(), tokens, *this);
    return JsonSuccess;
 }
 
@@ -107,7 +151,7 @@ bool IsOpen(const JsonToken& token)
 // closed, so a shortcut never becomes wrong.
 class OpenTokenFinder {
 public:
-   explicit OpenTokenFinder(std::vector<JsonToken>& tokens) : m_tokens(tokens) {}
+   explicit OpenTokenFinder(JsonTokens& tokens) : m_tokens(tokens) {}
 
    // The first open token at or above from, or the top of the chain when none is open.
    std::int32_t Find(std::int32_t from)
@@ -127,14 +171,14 @@ public:
    }
 
 private:
-   std::vector<JsonToken>& m_tokens;
+   JsonTokens& m_tokens;
    std::vector<std::int32_t> m_skip;
    std::vector<std::int32_t> m_visited;
 };
 
 } // namespace
 
-int TokenizeJson(const wchar_t* text, std::size_t length, std::vector<JsonToken>& tokens)
+int TokenizeJson(const wchar_t* text, std::size_t length, JsonTokens& tokens)
 {
    tokens.clear();
    // Token fields are 32-bit; a text too long for them is refused rather than misread.
@@ -278,178 +322,147 @@ int TokenizeJson(const wchar_t* text, std::size_t length, std::vector<JsonToken>
 }
 
 // ---- Tree builder -------------------------------------------------------------------------
+//
+// Token 0 is built with the whole token count as its budget. A token's budget is then never
+// smaller than the tokens left after it, at any depth, so the budget never ends a build before
+// the end of the tokens does: the builder only has to stop at the last token. A build of an
+// index past the last token consumes nothing.
 
 namespace {
 
 // One object or array being built. The builder keeps these on a heap stack instead of
 // recursing, so the nesting depth of the file does not reach the machine stack.
 struct BuildFrame {
-   enum Next : int { Member, ValueIntoTarget, ValueIntoChild };
-   enum Awaiting : int { KeyBeforeArray, Key, Value };
+   enum Step : std::uint8_t {
+      Element,         // an array's next element
+      Member,          // an object's next member
+      ValueIntoTarget, // the key is built: its array value puts its elements under the object's node
+      ValueIntoChild,  // the key is built into the member's node: now its value
+   };
 
-   std::int32_t index = 0;      // the container's token
-   std::int64_t budget = 0;     // tokens it may consume, counted from its own
-   CJsonNode* target = nullptr; // may be null: tokens are consumed but build nothing
-   std::int32_t left = 0;       // members or elements still to build
-   std::int64_t used = 0;       // tokens consumed after the container's own
-   Next next = Member;
-   Awaiting awaiting = Value;
-   CJsonNode* child = nullptr;
-   std::wstring_view elementName; // a view of the text: copied into each element, never held
+   CJsonNode* target;          // may be null: tokens are consumed but build nothing
+   CJsonNode* child;           // the member's node
+   const wchar_t* elementName; // shared by every element
+   std::int32_t elementNameLength;
+   std::int32_t left; // members or elements still to build
+   Step step;
 };
 
 class TreeBuilder {
 public:
-   TreeBuilder(const wchar_t* text, const std::vector<JsonToken>& tokens, CJsonDocument& document)
-       : m_text(text), m_tokens(tokens), m_document(document)
+   TreeBuilder(wchar_t* text, const JsonTokens& tokens, CJsonDocument& document)
+       : m_text(text), m_tokens(tokens.data()), m_count(static_cast<std::int32_t>(tokens.size())),
+         m_document(document)
    {
    }
 
-   // Builds token index into target and returns the tokens consumed.
-   std::int64_t Build(std::int32_t index, std::int64_t budget, CJsonNode* target)
+   // Builds token 0 into root; returns the tokens consumed.
+   std::int32_t Build(CJsonNode& root)
    {
-      std::int64_t result = 0;
-      if (!Start(index, budget, target, result))
-         return result;
-      bool fresh = true; // the top frame was just pushed and has no result to take in
-      while (true) {
-         if (!fresh)
-            Absorb(m_frames.back(), result);
-         fresh = false;
-         while (true) {
-            bool done = false;
-            const bool pushed = StartNext(result, done);
-            if (pushed) {
-               fresh = true;
-               break;
-            }
-            if (done) {
-               result = m_frames.back().used + 1;
+      Enter(&root);
+      while (!m_frames.empty()) {
+         BuildFrame& f = m_frames.back();
+         switch (f.step) {
+         case BuildFrame::Element: {
+            if (f.left == 0) {
                m_frames.pop_back();
-               if (m_frames.empty())
-                  return result;
                break;
             }
-            Absorb(m_frames.back(), result);
+            --f.left;
+            CJsonNode* element = nullptr;
+            if (f.target) {
+               element = m_document.AddChild(*f.target, nullptr);
+               element->m_Name.Refer(f.elementName, f.elementNameLength);
+            }
+            Enter(element); // may move the frames: f is not used after this
+            break;
+         }
+         case BuildFrame::Member:
+            if (f.left == 0) {
+               m_frames.pop_back();
+               break;
+            }
+            --f.left;
+            if (m_next + 1 < m_count && m_tokens[m_next + 1].Type == JsonTokenArray) {
+               f.step = BuildFrame::ValueIntoTarget;
+               Enter(nullptr);
+            } else {
+               f.step = BuildFrame::ValueIntoChild;
+               f.child = f.target ? m_document.AddChild(*f.target, nullptr) : nullptr;
+               Enter(f.child);
+            }
+            break;
+         case BuildFrame::ValueIntoTarget:
+            f.step = BuildFrame::Member;
+            Enter(f.target);
+            break;
+         case BuildFrame::ValueIntoChild:
+            f.step = BuildFrame::Member;
+            Enter(f.child);
+            break;
          }
       }
+      return m_next;
    }
 
 private:
-   std::int64_t Count() const { return static_cast<std::int64_t>(m_tokens.size()); }
-
-   static std::int64_t NextIndex(const BuildFrame& f) { return static_cast<std::int64_t>(f.index) + 1 + f.used; }
-
-   static void Absorb(BuildFrame& f, std::int64_t result)
+   // Builds the token at m_next into target: a leaf at once, a container by pushing its frame.
+   void Enter(CJsonNode* target)
    {
-      f.used += result;
-      switch (f.awaiting) {
-      case BuildFrame::KeyBeforeArray:
-         f.next = BuildFrame::ValueIntoTarget;
-         break;
-      case BuildFrame::Key:
-         f.next = BuildFrame::ValueIntoChild;
-         break;
-      case BuildFrame::Value:
-         f.next = BuildFrame::Member;
-         break;
-      }
-   }
-
-   // Starts the top frame's next key, value or element: true when that pushed a frame, else
-   // its consumed count is in result. done when the frame has nothing left to build.
-   bool StartNext(std::int64_t& result, bool& done)
-   {
-      BuildFrame& f = m_frames.back();
-      const std::int64_t at = NextIndex(f);
-      const std::int64_t budget = f.budget - f.used;
-      CJsonNode* target = nullptr;
-      if (f.next == BuildFrame::Member) {
-         if (f.left == 0) {
-            done = true;
-            return false;
-         }
-         --f.left;
-         if (m_tokens[static_cast<std::size_t>(f.index)].Type == JsonTokenArray) {
-            f.awaiting = BuildFrame::Value;
-            if (f.target) {
-               target = m_document.AddChild(*f.target, L"");
-               target->m_Name = CString(f.elementName);
-            }
-         } else if (at + 1 < Count() && m_tokens[static_cast<std::size_t>(at + 1)].Type == JsonTokenArray) {
-            // The key's array value puts its elements straight under this object's node.
-            f.awaiting = BuildFrame::KeyBeforeArray;
-         } else {
-            f.awaiting = BuildFrame::Key;
-            f.child = f.target ? m_document.AddChild(*f.target, L"") : nullptr;
-            target = f.child;
-         }
-      } else {
-         f.awaiting = BuildFrame::Value;
-         target = f.next == BuildFrame::ValueIntoTarget ? f.target : f.child;
-      }
-      return Start(at, budget, target, result); // may move the frames: f is not used after this
-   }
-
-   // Builds a leaf at once (its consumed count in result, false) or pushes a container's frame
-   // (true). Tokens past the last one, or past the budget, consume nothing.
-   bool Start(std::int64_t index, std::int64_t budget, CJsonNode* target, std::int64_t& result)
-   {
-      result = 0;
-      if (budget <= 0 || index < 0 || index >= Count())
-         return false;
-      const JsonToken& token = m_tokens[static_cast<std::size_t>(index)];
+      if (m_next >= m_count)
+         return;
+      const JsonToken& token = m_tokens[m_next++];
       switch (token.Type) {
       case JsonTokenPrimitive:
          if (token.Size == 0 && target)
-            target->m_Value = CString(Text(token));
-         result = 1;
-         return false;
+            ReferToText(target->m_Value, token);
+         return;
       case JsonTokenString:
          if (target)
-            (token.Size != 0 ? target->m_Name : target->m_Value) = CString(Text(token));
-         result = 1;
-         return false;
+            ReferToText(token.Size != 0 ? target->m_Name : target->m_Value, token);
+         return;
       case JsonTokenObject:
+         m_frames.push_back({target, nullptr, nullptr, 0, token.Size, BuildFrame::Member});
+         return;
       case JsonTokenArray: {
-         BuildFrame frame;
-         frame.index = static_cast<std::int32_t>(index);
-         frame.budget = budget;
-         frame.target = target;
-         frame.left = token.Size;
-         if (token.Type == JsonTokenArray) {
-            frame.elementName = L"unknown";
-            if (token.Parent >= 0 && m_tokens[static_cast<std::size_t>(token.Parent)].Type == JsonTokenString)
-               frame.elementName = Text(m_tokens[static_cast<std::size_t>(token.Parent)]);
+         BuildFrame frame{target, nullptr, L"unknown", 7, token.Size, BuildFrame::Element};
+         if (token.Parent >= 0 && m_tokens[token.Parent].Type == JsonTokenString) {
+            const JsonToken& key = m_tokens[token.Parent];
+            frame.elementName = Terminate(key);
+            frame.elementNameLength = key.End - key.Start;
          }
-         if (target)
-            target->m_Children.reserve(target->m_Children.size() + static_cast<std::size_t>(token.Size));
          m_frames.push_back(frame);
-         return true;
+         return;
       }
       default:
-         return false;
+         --m_next; // consumes nothing
+         return;
       }
    }
 
-   std::wstring_view Text(const JsonToken& token) const
+   // A leaf's text, ended with a NUL in place of the character after it: a closing quote or an
+   // unquoted value's delimiter, which belong to no name or value, or the text's own NUL.
+   const wchar_t* Terminate(const JsonToken& leaf)
    {
-      return {m_text + token.Start, static_cast<std::size_t>(token.End - token.Start)};
+      m_text[leaf.End] = L'\0';
+      return m_text + leaf.Start;
    }
 
-   const wchar_t* m_text;
-   const std::vector<JsonToken>& m_tokens;
+   void ReferToText(CJsonText& field, const JsonToken& leaf) { field.Refer(Terminate(leaf), leaf.End - leaf.Start); }
+
+   wchar_t* m_text;
+   const JsonToken* m_tokens;
+   std::int32_t m_count;
    CJsonDocument& m_document;
+   std::int32_t m_next = 0; // the next token to build
    std::vector<BuildFrame> m_frames;
 };
 
 } // namespace
 
-int BuildJsonTree(const wchar_t* text, const std::vector<JsonToken>& tokens, CJsonDocument& document)
+int BuildJsonTree(wchar_t* text, const JsonTokens& tokens, CJsonDocument& document)
 {
-   TreeBuilder builder(text, tokens, document);
-   const std::int64_t used = builder.Build(0, static_cast<std::int64_t>(tokens.size()), &document.m_Root);
-   return used > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(used);
+   return TreeBuilder(text, tokens, document).Build(document.m_Root);
 }
 
 // ---- Entity decoding ----------------------------------------------------------------------

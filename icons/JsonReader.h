@@ -6,6 +6,8 @@
 // file of any nesting depth costs heap, not stack, and time linear in its length.
 #pragma once
 
+#include "icons/JsonMemory.h"
+#include "icons/JsonText.h"
 #include "platform/afx/CString.h"
 
 #include <cstdint>
@@ -28,6 +30,8 @@ struct JsonToken {
    std::int32_t Parent = -1; // enclosing token (a value's key), or -1
 };
 
+using JsonTokens = std::vector<JsonToken, JsonAllocator<JsonToken>>;
+
 // Result codes of Parse and LoadFile.
 enum : int {
    JsonSuccess = 0,
@@ -35,9 +39,18 @@ enum : int {
    JsonIncomplete = -3, // an object or array still open at the end of the text
 };
 
+class CJsonNode;
+
+// A node's children in creation order, linked through the children themselves.
+struct CJsonChildList {
+   CJsonNode* first = nullptr;
+   CJsonNode* last = nullptr;
+   int count = 0;
+};
+
 // One node of a document's tree. The nodes of a tree belong to their document, which keeps
 // them in blocks and deletes them all at once: a tree of any depth is destroyed without
-// recursion, and a large map costs a few allocations per thousand nodes instead of one each.
+// recursion, and a large map costs a few allocations per thousand nodes instead of several each.
 class CJsonNode {
 public:
    CJsonNode() = default;
@@ -46,26 +59,29 @@ public:
    CJsonNode& operator=(const CJsonNode&) = delete;
 
    CString GetDecodedValue() const;
-   int GetChildCount() const { return static_cast<int>(m_Children.size()); }
-   CJsonNode* GetChild(int index) const { return m_Children.at(static_cast<std::size_t>(index)); }
+   int GetChildCount() const { return m_Children.count; }
+   // The child at index, found by walking the list; null when there is none.
+   CJsonNode* GetChild(int index) const;
 
-   CString m_Name;
-   CString m_Value;
-   std::vector<CJsonNode*> m_Children; // in creation order; the document owns them
-   std::size_t m_ChildCursor = 0;      // next child for GetNextChild
+   CJsonText m_Name;
+   CJsonText m_Value;
+   CJsonChildList m_Children;          // the document owns them
+   CJsonNode* m_ChildCursor = nullptr; // next child for GetNextChild
+   CJsonNode* m_NextSibling = nullptr; // in the parent's list
 };
 
 class CJsonDocument {
 public:
    CJsonDocument() = default;
-   virtual ~CJsonDocument() = default;
+   virtual ~CJsonDocument() { Reset(); }
    CJsonDocument(const CJsonDocument&) = delete;
    CJsonDocument& operator=(const CJsonDocument&) = delete;
 
    // Reads the file's bytes as Windows-1252 text (no byte-order mark is recognised) and parses
    // them; -2 without touching the document when the file cannot be read.
    int LoadFile(const wchar_t* path);
-   // Resets, tokenizes and, on success, builds the tree under m_Root.
+   // Resets, tokenizes and, on success, builds the tree under m_Root. text may be the
+   // document's own (a node's value).
    int Parse(const wchar_t* text);
    void Reset();
 
@@ -77,17 +93,23 @@ public:
    CJsonNode m_Root;
 
 private:
-   static constexpr std::size_t kBlockSize = 512;
-   std::vector<std::unique_ptr<CJsonNode[]>> m_Blocks; // every node but the root
-   std::size_t m_UsedInLastBlock = kBlockSize;
+   std::size_t BlockCapacity(std::size_t block) const;
+
+   // The parsed text, a NUL written after each name and value: the nodes' texts refer to it.
+   JsonBuffer m_Text;
+   // Every node but the root, made in place in blocks that grow to a largest size; all blocks
+   // but the last are full.
+   std::vector<JsonBuffer> m_Blocks;
+   std::size_t m_UsedInLastBlock = 0;
 };
 
 // Tokenizes text (up to its first NUL) into tokens; the result code of Parse. Exposed for the
 // tests and benchmarks.
-int TokenizeJson(const wchar_t* text, std::size_t length, std::vector<JsonToken>& tokens);
-// Builds the tree of the tokens from token 0 into the document's root; returns the tokens
-// consumed.
-int BuildJsonTree(const wchar_t* text, const std::vector<JsonToken>& tokens, CJsonDocument& document);
+int TokenizeJson(const wchar_t* text, std::size_t length, JsonTokens& tokens);
+// Builds the tree of the tokens from token 0 into the document's root, its names and values
+// referring to text, which the builder writes a NUL into after each and which must outlive the
+// tree; returns the tokens consumed.
+int BuildJsonTree(wchar_t* text, const JsonTokens& tokens, CJsonDocument& document);
 
 // &amp; &lt; &gt; &quot; &apos; &nbsp; (any case) and decimal &#N; references.
 CString DecodeEntities(const wchar_t* text);

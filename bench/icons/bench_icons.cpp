@@ -1,6 +1,8 @@
 // Speed of the icon fonts: tokenizing a 1 MB icon map (jsmn, the reference tokenizer, on the
-// same map in the same run, in its default mode and in its parent-link mode), building its tree, one SVG conversion and
-// a player's seven, the same seven paths written by opentype.js in one Node process, and a glyph cache hit.
+// same map in the same run, in its default mode and in its parent-link mode), building its tree
+// (with the memory the reader keeps between documents, and without), one SVG conversion and a
+// player's seven, the same seven paths written by opentype.js in one Node process, and a glyph
+// cache hit.
 #include "PagelatheExtension.h"
 #include "icons/JsonReader.h"
 
@@ -13,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 // jsmn_parent_links.cpp
@@ -84,7 +87,7 @@ BENCHMARK(BM_JsmnParentLinksTokenize)->Unit(benchmark::kMicrosecond);
 void BM_Tokenize(benchmark::State& state)
 {
    const CString& text = MapText();
-   std::vector<JsonToken> tokens;
+   JsonTokens tokens;
    for (auto _ : state)
       benchmark::DoNotOptimize(TokenizeJson(text, static_cast<std::size_t>(text.GetLength()), tokens));
    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * MapBytes().size()));
@@ -106,6 +109,25 @@ void BM_ParseAndBuildTree(benchmark::State& state)
    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * MapBytes().size()));
 }
 BENCHMARK(BM_ParseAndBuildTree)->Unit(benchmark::kMicrosecond);
+
+// The same on a thread that has kept no memory from earlier documents: every page is fresh.
+void BM_ParseAndBuildTreeOnAFreshThread(benchmark::State& state)
+{
+   const CString& text = MapText();
+   for (auto _ : state) {
+      double seconds = 0;
+      std::thread([&text, &seconds] {
+         auto* document = new CJsonDocument;
+         const auto start = std::chrono::steady_clock::now();
+         benchmark::DoNotOptimize(document->Parse(text));
+         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+         delete document;
+      }).join();
+      state.SetIterationTime(seconds);
+   }
+   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * MapBytes().size()));
+}
+BENCHMARK(BM_ParseAndBuildTreeOnAFreshThread)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The whole life of a map's document: parse, tree, destruction.
 void BM_ParseBuildAndDestroy(benchmark::State& state)

@@ -6,12 +6,15 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <list>
+#include <string>
+#include <vector>
 
 namespace {
 
 // The tokenizer's rules followed word for word, walking the Parent chain at every closing
 // bracket: slow, but plainly right, so the fast tokenizer must agree with it token for token.
-int ReferenceTokenize(const wchar_t* text, std::int32_t L, std::vector<JsonToken>& tokens)
+int ReferenceTokenize(const wchar_t* text, std::int32_t L, JsonTokens& tokens)
 {
    tokens.clear();
    std::int32_t super = -1;
@@ -99,7 +102,7 @@ int ReferenceTokenize(const wchar_t* text, std::int32_t L, std::vector<JsonToken
    return JsonSuccess;
 }
 
-bool SameTokens(const std::vector<JsonToken>& a, const std::vector<JsonToken>& b)
+bool SameTokens(const JsonTokens& a, const JsonTokens& b)
 {
    if (a.size() != b.size())
       return false;
@@ -107,6 +110,89 @@ bool SameTokens(const std::vector<JsonToken>& a, const std::vector<JsonToken>& b
       if (a[i].Type != b[i].Type || a[i].Start != b[i].Start || a[i].End != b[i].End || a[i].Size != b[i].Size ||
           a[i].Parent != b[i].Parent)
          return false;
+   return true;
+}
+
+// The tree builder's rules followed word for word, budgets included, recursing: plainly right
+// for the small inputs it is given.
+struct ReferenceNode {
+   std::wstring name;
+   std::wstring value;
+   std::list<ReferenceNode> children;
+};
+
+std::int64_t ReferenceBuild(const CString& text, const JsonTokens& tokens, std::int64_t i, std::int64_t n,
+                            ReferenceNode* node)
+{
+   if (n <= 0 || i < 0 || i >= static_cast<std::int64_t>(tokens.size()))
+      return 0;
+   const JsonToken& t = tokens[static_cast<std::size_t>(i)];
+   auto textOf = [&](const JsonToken& leaf) {
+      return std::wstring(text.GetString() + leaf.Start, static_cast<std::size_t>(leaf.End - leaf.Start));
+   };
+   auto isArray = [&](std::int64_t k) {
+      return k < static_cast<std::int64_t>(tokens.size()) && tokens[static_cast<std::size_t>(k)].Type == JsonTokenArray;
+   };
+   std::int64_t j = 0;
+   switch (t.Type) {
+   case JsonTokenPrimitive:
+      if (t.Size == 0 && node)
+         node->value = textOf(t);
+      return 1;
+   case JsonTokenString:
+      if (node)
+         (t.Size != 0 ? node->name : node->value) = textOf(t);
+      return 1;
+   case JsonTokenObject:
+      for (int m = 0; m < t.Size; ++m) {
+         if (isArray(i + 2 + j)) {
+            j += ReferenceBuild(text, tokens, i + 1 + j, n - j, nullptr);
+            j += ReferenceBuild(text, tokens, i + 1 + j, n - j, node);
+         } else {
+            ReferenceNode* child = node ? &node->children.emplace_back() : nullptr;
+            j += ReferenceBuild(text, tokens, i + 1 + j, n - j, child);
+            j += ReferenceBuild(text, tokens, i + 1 + j, n - j, child);
+         }
+      }
+      return j + 1;
+   case JsonTokenArray: {
+      std::wstring elementName = L"unknown";
+      if (t.Parent >= 0 && tokens[static_cast<std::size_t>(t.Parent)].Type == JsonTokenString)
+         elementName = textOf(tokens[static_cast<std::size_t>(t.Parent)]);
+      for (int e = 0; e < t.Size; ++e) {
+         ReferenceNode* child = nullptr;
+         if (node) {
+            child = &node->children.emplace_back();
+            child->name = elementName;
+         }
+         j += ReferenceBuild(text, tokens, i + 1 + j, n - j, child);
+      }
+      return j + 1;
+   }
+   default:
+      return 0;
+   }
+}
+
+bool SameTree(const CJsonNode& node, const ReferenceNode& reference)
+{
+   std::vector<std::pair<const CJsonNode*, const ReferenceNode*>> pending{{&node, &reference}};
+   while (!pending.empty()) {
+      const auto [a, b] = pending.back();
+      pending.pop_back();
+      if (a->m_Name.View() != b->name || a->m_Value.View() != b->value ||
+          a->GetChildCount() != static_cast<int>(b->children.size()))
+         return false;
+      const CJsonNode* child = a->m_Children.first;
+      for (const ReferenceNode& expected : b->children) {
+         if (!child)
+            return false;
+         pending.emplace_back(child, &expected);
+         child = child->m_NextSibling;
+      }
+      if (child)
+         return false;
+   }
    return true;
 }
 
@@ -119,11 +205,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       ++length;
    const CString text = CString::FromCodePage(reinterpret_cast<const char*>(data), length);
 
-   std::vector<JsonToken> tokens;
+   JsonTokens tokens;
    const int result = TokenizeJson(text, static_cast<std::size_t>(text.GetLength()), tokens);
    if (result != JsonSuccess && result != JsonInvalid && result != JsonIncomplete)
       std::abort();
-   std::vector<JsonToken> expected;
+   JsonTokens expected;
    if (ReferenceTokenize(text, text.GetLength(), expected) != result ||
        (result != JsonInvalid && !SameTokens(tokens, expected)))
       std::abort();
@@ -140,6 +226,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::abort();
    if (result != JsonSuccess && (document.m_Root.GetChildCount() != 0 || !document.m_Root.m_Name.IsEmpty()))
       std::abort();
+   if (result == JsonSuccess && tokens.size() <= 4096) { // the reference recurses
+      ReferenceNode root;
+      root.name = L"JSON";
+      ReferenceBuild(text, tokens, 0, static_cast<std::int64_t>(tokens.size()), &root);
+      if (!SameTree(document.m_Root, root))
+         std::abort();
+   }
    CStringArray items;
    AppendMapItems(document, items);
    for (const CString& item : items)

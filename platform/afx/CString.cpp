@@ -1,6 +1,7 @@
 #include "CString.h"
 
 #include "CodePage.h"
+#include "StringFunctions.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -128,18 +129,7 @@ int CString::Compare(const wchar_t* other) const
 
 int CString::CompareNoCase(const wchar_t* other) const
 {
-   if (!other)
-      other = L"";
-   const wchar_t* a = m_text.c_str();
-   const wchar_t* b = other;
-   for (;; ++a, ++b) {
-      const wchar_t ca = FoldLower(*a);
-      const wchar_t cb = FoldLower(*b);
-      if (ca != cb)
-         return ca < cb ? -1 : 1;
-      if (ca == 0)
-         return 0;
-   }
+   return _wcsicmp(m_text.c_str(), other);
 }
 
 int CString::Find(wchar_t ch, int start) const

@@ -3,6 +3,22 @@
 #include <climits>
 #include <cwctype>
 
+int _wcsicmp(const wchar_t* a, const wchar_t* b)
+{
+   if (!a)
+      a = L"";
+   if (!b)
+      b = L"";
+   for (;; ++a, ++b) {
+      const auto ca = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(*a)));
+      const auto cb = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(*b)));
+      if (ca != cb)
+         return ca < cb ? -1 : 1;
+      if (ca == 0)
+         return 0;
+   }
+}
+
 int _wtoi(const wchar_t* text)
 {
    if (!text)

@@ -1,11 +1,15 @@
 // The C runtime and Win32 text functions whose exact rules the module relies on.
 //
-// Stands in for _wtoi, lstrcpynW, _wsplitpath and MFC's AfxExtractSubString with the
+// Stands in for _wcsicmp, _wtoi, lstrcpynW, _wsplitpath and MFC's AfxExtractSubString with the
 // Windows rules spelled out; wcstol with base 16 is the C library's own and needs no
 // stand-in.
 #pragma once
 
 #include "CString.h"
+
+// Comparison ignoring case: both sides folded to lower case first; <0, 0 or >0. A null
+// argument counts as empty.
+int _wcsicmp(const wchar_t* a, const wchar_t* b);
 
 // Leading blanks, an optional sign, then digits up to the first other character; no digits
 // give 0, and a value past the int range gives INT_MAX or INT_MIN.

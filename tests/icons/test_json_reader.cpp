@@ -5,15 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
+#include <thread>
 
 namespace {
 
 // name=value{children}, children separated by commas; "=value" only when there is a value.
 std::string Dump(const CJsonNode& node)
 {
-   std::string out = node.m_Name.ToUtf8();
+   std::string out = CString(node.m_Name).ToUtf8();
    if (!node.m_Value.IsEmpty())
-      out += "=" + node.m_Value.ToUtf8();
+      out += "=" + CString(node.m_Value).ToUtf8();
    if (node.GetChildCount() > 0) {
       out += "{";
       for (int i = 0; i < node.GetChildCount(); ++i)
@@ -108,6 +110,69 @@ TEST(JsonReader, ParseResetsAndChildIteration)
    EXPECT_EQ(Dump(document.m_Root), "JSON");
    document.Reset();
    EXPECT_EQ(Dump(document.m_Root), "");
+}
+
+// The text is taken before the old tree goes, so a document can parse a value of its own.
+TEST(JsonReader, ParsesAValueOfItsOwnTree)
+{
+   CJsonDocument document;
+   ASSERT_EQ(document.Parse(L"[\"[1, 2]\"]"), 0);
+   EXPECT_EQ(document.Parse(document.GetFirstChild(document.m_Root)->m_Value), 0);
+   EXPECT_EQ(Dump(document.m_Root), "JSON{unknown=1,unknown=2}");
+}
+
+// Every element of an array is named after its key. Copying a long key into each of many
+// elements would need memory quadratic in the text: 40 GB here.
+TEST(JsonReader, ElementsOfALongKeyDoNotCopyIt)
+{
+   constexpr int kKeyLength = 100000;
+   constexpr int kElements = 100000;
+   const CString key(L'k', kKeyLength);
+   CString text = L"{\"" + key + L"\": [";
+   for (int i = 0; i < kElements; ++i)
+      text += L"1,";
+   text += L"2]}";
+   CJsonDocument document;
+   ASSERT_EQ(document.Parse(text), 0);
+   ASSERT_EQ(document.m_Root.GetChildCount(), kElements + 1);
+   EXPECT_TRUE(document.m_Root.m_Children.first->m_Name == key);
+   EXPECT_TRUE(document.m_Root.m_Children.last->m_Name == key);
+   EXPECT_EQ(document.m_Root.m_Children.last->m_Value, L"2");
+}
+
+TEST(JsonReader, TextsAssignedToANodeAreItsOwn)
+{
+   CJsonNode node;
+   {
+      CString source = L"Q&amp;A";
+      node.m_Value = source;
+      source = L"changed";
+   }
+   EXPECT_EQ(node.m_Value, L"Q&amp;A");
+   node.m_Value = node.m_Value.GetString() + 1; // its own tail
+   EXPECT_EQ(node.m_Value, L"&amp;A");
+   EXPECT_EQ(node.m_Value.GetLength(), 6);
+   EXPECT_EQ(node.m_Value.CompareNoCase(L"&AMP;a"), 0);
+   EXPECT_LT(node.m_Value.Compare(L"&amp;B"), 0);
+   node.m_Value = static_cast<const wchar_t*>(nullptr);
+   EXPECT_TRUE(node.m_Value.IsEmpty());
+   EXPECT_EQ(node.m_Value, L"");
+}
+
+// The reader keeps memory per thread: a document may be made on one thread and destroyed on
+// another, and what a thread kept goes when it ends (the sanitizer run checks for leaks).
+TEST(JsonReader, DocumentsOutliveTheThreadThatMadeThem)
+{
+   std::unique_ptr<CJsonDocument> document;
+   std::thread([&document] {
+      CJsonDocument first;
+      EXPECT_EQ(first.Parse(L"{\"b\": \"c\"}"), 0);
+      first.Reset();
+      document = std::make_unique<CJsonDocument>();
+      EXPECT_EQ(document->Parse(L"{\"a\": [1, 2]}"), 0);
+   }).join();
+   EXPECT_EQ(Dump(document->m_Root), "JSON{a=1,a=2}");
+   document.reset();
 }
 
 TEST(JsonReader, LoadFileReadsWindows1252Bytes)
