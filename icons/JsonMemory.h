@@ -33,11 +33,7 @@ public:
       return *this;
    }
 
-   template <class T>
-   T* As() const
-   {
-      return static_cast<T*>(m_data);
-   }
+   template <class T> T* As() const { return static_cast<T*>(m_data); }
 
 private:
    void* m_data = nullptr;
@@ -45,19 +41,11 @@ private:
 };
 
 // A standard allocator on the pool, for the token arrays.
-template <class T>
-struct JsonAllocator {
+template <class T> struct JsonAllocator {
    using value_type = T;
    JsonAllocator() = default;
-   template <class U>
-   JsonAllocator(const JsonAllocator<U>&) noexcept
-   {
-   }
+   template <class U> JsonAllocator(const JsonAllocator<U>&) noexcept {}
    T* allocate(std::size_t n) { return static_cast<T*>(JsonTakeMemory(n * sizeof(T))); }
    void deallocate(T* p, std::size_t n) noexcept { JsonGiveMemory(p, n * sizeof(T)); }
-   template <class U>
-   bool operator==(const JsonAllocator<U>&) const noexcept
-   {
-      return true;
-   }
+   template <class U> bool operator==(const JsonAllocator<U>&) const noexcept { return true; }
 };

@@ -3,10 +3,22 @@
 // Sections: node and document; tokenizer; tree builder; entity decoding.
 #include "icons/JsonReader.h"
 
+#include "platform/afx/CodePage.h"
+
+#include <algorithm>
 #include <cstdio>
-#include <string>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <string>
+#include <string_view>
+
+#include <sys/stat.h>
+
+namespace {
+// Token fields are 32-bit; a text too long for them is refused rather than misread.
+constexpr std::size_t kLongestText = 0x7FFFFFF0u;
+} // namespace
 
 // ---- Node and document --------------------------------------------------------------------
 
@@ -92,20 +104,42 @@ int CJsonDocument::LoadFile(const wchar_t* path)
    std::FILE* file = std::fopen(CString(path).ToUtf8().c_str(), "rb");
    if (!file)
       return JsonInvalid;
-   std::string bytes;
-   char buffer[65536];
-   std::size_t n;
-   while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-      bytes.append(buffer, n);
+   // Read whole into memory of the pool, sized from the file when it tells its size.
+   struct stat info {};
+   std::size_t capacity =
+       ::fstat(::fileno(file), &info) == 0 && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 65536;
+   JsonBuffer buffer(capacity);
+   std::size_t count = 0;
+   while (true) {
+      if (count == capacity) {
+         JsonBuffer larger(capacity * 2);
+         std::memcpy(larger.As<char>(), buffer.As<char>(), count);
+         buffer = std::move(larger);
+         capacity *= 2;
+      }
+      const std::size_t n = std::fread(buffer.As<char>() + count, 1, capacity - count, file);
+      if (n == 0)
+         break;
+      count += n;
+   }
    const bool failed = std::ferror(file) != 0; // a folder opens but cannot be read
    std::fclose(file);
    if (failed)
       return JsonInvalid;
-   // The conversion takes the buffer up to its first zero byte.
-   const std::size_t end = bytes.find('\0');
-   if (end != std::string::npos)
-      bytes.resize(end);
-   return Parse(CString::FromCodePage(bytes.data(), bytes.size()));
+   const std::string_view bytes(buffer.As<char>(), count);
+   // The conversion takes the buffer up to its first zero byte, straight into the document's
+   // own copy of the text.
+   const std::size_t length = std::min(bytes.find('\0'), bytes.size());
+   if (length > kLongestText) {
+      Reset();
+      return JsonInvalid;
+   }
+   JsonBuffer text((length + 1) * sizeof(wchar_t));
+   wchar_t* chars = text.As<wchar_t>();
+   for (std::size_t i = 0; i < length; ++i)
+      chars[i] = Windows1252ToUnicode(static_cast<unsigned char>(bytes[i]));
+   chars[length] = L'\0';
+   return ParseOwnText(std::move(text), length);
 }
 
 int CJsonDocument::Parse(const wchar_t* text)
@@ -113,18 +147,24 @@ int CJsonDocument::Parse(const wchar_t* text)
    if (!text)
       text = L"";
    const std::size_t length = std::char_traits<wchar_t>::length(text);
-   JsonTokens tokens;
-   const int result = TokenizeJson(text, length, tokens);
-   if (result != JsonSuccess) {
+   if (length > kLongestText) {
       Reset();
-      return result;
+      return JsonInvalid;
    }
-   // The tree refers to a copy of the text, taken before the reset because the text may be a
-   // value of this very document.
+   // Copied before the reset, because the text may be a value of this very document.
    JsonBuffer copy((length + 1) * sizeof(wchar_t));
    std::char_traits<wchar_t>::copy(copy.As<wchar_t>(), text, length + 1);
+   return ParseOwnText(std::move(copy), length);
+}
+
+int CJsonDocument::ParseOwnText(JsonBuffer text, std::size_t length)
+{
+   JsonTokens tokens;
+   const int result = TokenizeJson(text.As<wchar_t>(), length, tokens);
    Reset();
-   m_Text = std::move(copy);
+   if (result != JsonSuccess)
+      return result;
+   m_Text = std::move(text);
    m_Root.m_Name.Refer(L"JSON", 4);
    BuildJsonTree(m_Text.As<wchar_t>(), tokens, *this);
    return JsonSuccess;
@@ -181,8 +221,7 @@ private:
 int TokenizeJson(const wchar_t* text, std::size_t length, JsonTokens& tokens)
 {
    tokens.clear();
-   // Token fields are 32-bit; a text too long for them is refused rather than misread.
-   if (length > 0x7FFFFFF0u)
+   if (length > kLongestText)
       return JsonInvalid;
    const auto L = static_cast<std::int32_t>(length);
    // Icon maps run to about one token per eight characters; reserving that much spares the
@@ -351,8 +390,7 @@ struct BuildFrame {
 class TreeBuilder {
 public:
    TreeBuilder(wchar_t* text, const JsonTokens& tokens, CJsonDocument& document)
-       : m_text(text), m_tokens(tokens.data()), m_count(static_cast<std::int32_t>(tokens.size())),
-         m_document(document)
+       : m_text(text), m_tokens(tokens.data()), m_count(static_cast<std::int32_t>(tokens.size())), m_document(document)
    {
    }
 

@@ -94,6 +94,8 @@ public:
 
 private:
    std::size_t BlockCapacity(std::size_t block) const;
+   // Tokenizes text (length characters and a NUL) and, on success, keeps it for the tree.
+   int ParseOwnText(JsonBuffer text, std::size_t length);
 
    // The parsed text, a NUL written after each name and value: the nodes' texts refer to it.
    JsonBuffer m_Text;

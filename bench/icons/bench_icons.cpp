@@ -10,6 +10,7 @@
 #include <jsmn.h>
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -128,6 +129,26 @@ void BM_ParseAndBuildTreeOnAFreshThread(benchmark::State& state)
    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * MapBytes().size()));
 }
 BENCHMARK(BM_ParseAndBuildTreeOnAFreshThread)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The catalogue's way: the map read from a file, converted and parsed, the document destroyed.
+void BM_LoadFile(benchmark::State& state)
+{
+   char path[] = "/tmp/plura-bench-map-XXXXXX";
+   const int fd = mkstemp(path);
+   if (fd < 0 || write(fd, MapBytes().data(), MapBytes().size()) != static_cast<ssize_t>(MapBytes().size())) {
+      state.SkipWithError("cannot write the map file");
+      return;
+   }
+   close(fd);
+   const CString file = CString::FromUtf8(path);
+   for (auto _ : state) {
+      CJsonDocument document;
+      benchmark::DoNotOptimize(document.LoadFile(file));
+   }
+   unlink(path);
+   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * MapBytes().size()));
+}
+BENCHMARK(BM_LoadFile)->Unit(benchmark::kMicrosecond);
 
 // The whole life of a map's document: parse, tree, destruction.
 void BM_ParseBuildAndDestroy(benchmark::State& state)

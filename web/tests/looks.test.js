@@ -108,7 +108,9 @@ test('every control is reached with Tab and has an accessible name', async () =>
    // The keyboard plays: Enter on the focused row starts it.
    await page.keyboard.press('Enter');
    await page.waitForFunction(() => document.querySelector('.plura-track-count').textContent === '5 / 5');
-   assert.equal(await page.locator('.plura-play-pause').getAttribute('aria-label'), 'Pause');
+   // The button follows the audio element's own play event, which comes a moment after the load.
+   await page.waitForFunction(() =>
+      document.querySelector('.plura-play-pause').getAttribute('aria-label') === 'Pause', null, { timeout: 5000 });
    await page.evaluate(() => document.querySelector('.plura-audio audio').pause());
 });
 
