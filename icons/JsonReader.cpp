@@ -6,14 +6,16 @@
 #include "platform/afx/CodePage.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string>
 #include <string_view>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // Token fields are 32-bit; a text too long for them is refused rather than misread.
@@ -101,15 +103,21 @@ int CJsonDocument::LoadFile(const wchar_t* path)
 {
    if (!path)
       return JsonInvalid;
-   std::FILE* file = std::fopen(CString(path).ToUtf8().c_str(), "rb");
-   if (!file)
+   // Only a regular file is read: a FIFO would block the host until a writer came, and a
+   // device may never end. Opening without blocking lets the check come before any wait.
+   const int fd = ::open(CString(path).ToUtf8().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+   if (fd < 0)
       return JsonInvalid;
-   // Read whole into memory of the pool, sized from the file when it tells its size.
    struct stat info {};
-   std::size_t capacity =
-       ::fstat(::fileno(file), &info) == 0 && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 65536;
+   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+      ::close(fd);
+      return JsonInvalid;
+   }
+   // Read whole into memory of the pool; the file may still grow while it is read.
+   std::size_t capacity = static_cast<std::size_t>(info.st_size) + 1;
    JsonBuffer buffer(capacity);
    std::size_t count = 0;
+   bool failed = false;
    while (true) {
       if (count == capacity) {
          JsonBuffer larger(capacity * 2);
@@ -117,13 +125,15 @@ int CJsonDocument::LoadFile(const wchar_t* path)
          buffer = std::move(larger);
          capacity *= 2;
       }
-      const std::size_t n = std::fread(buffer.As<char>() + count, 1, capacity - count, file);
-      if (n == 0)
+      const ssize_t n = ::read(fd, buffer.As<char>() + count, capacity - count);
+      if (n < 0 && errno == EINTR)
+         continue;
+      failed = n < 0;
+      if (n <= 0)
          break;
-      count += n;
+      count += static_cast<std::size_t>(n);
    }
-   const bool failed = std::ferror(file) != 0; // a folder opens but cannot be read
-   std::fclose(file);
+   ::close(fd);
    if (failed)
       return JsonInvalid;
    const std::string_view bytes(buffer.As<char>(), count);

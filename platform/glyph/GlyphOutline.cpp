@@ -64,13 +64,18 @@ FontFile::FontFile(const std::string& path) : m_impl(new Impl)
       return;
    }
    // A font file is loaded at every call. Reading a small one whole costs a third less than
-   // FreeType's mapping and unmapping of it; a large one is mapped, so only what the glyph
-   // needs is read.
-   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+   // FreeType's mapping and unmapping of it; a large one is mapped, so that only what the glyph
+   // needs is read. Only a regular file is a font: a FIFO would block the host until a writer
+   // came, and opening without blocking lets the check come before any wait.
+   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
    if (fd < 0)
       return;
    struct stat info {};
-   if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 && info.st_size <= kReadWholeBytes) {
+   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+      ::close(fd);
+      return;
+   }
+   if (info.st_size > 0 && info.st_size <= kReadWholeBytes) {
       m_impl->size = static_cast<std::size_t>(info.st_size);
       m_impl->bytes = ReadAll(fd, m_impl->size);
    }

@@ -11,6 +11,8 @@
 #include <QPainterPath>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_BBOX_H
@@ -396,6 +398,11 @@ TEST(GlyphSvg, MissingOrBrokenFontsGiveAnEmptyPath)
          EXPECT_TRUE(OnlyPathCharacters(text)) << text;
       }
    }
+   // A FIFO in a font's place is no font, and waiting for a writer would hang the host.
+   lib.MakeFolder("fifo");
+   ASSERT_EQ(::mkfifo((lib.Path("fifo") / "fontawesome-webfont.ttf").c_str(), 0600), 0);
+   p.SetFontLibraryFolder(L"", lib.Folder() + L"fifo/");
+   EXPECT_EQ(p.GetIconSVG(L"play"), L"");
    p.SetFontLibraryFolder(L"", L"");
    EXPECT_EQ(p.GetIconSVG(L"play"), L"");
    p.SetFontLibraryFolder(L"", L"/no/such/folder/");

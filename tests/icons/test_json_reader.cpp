@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -188,6 +190,11 @@ TEST(JsonReader, LoadFileReadsWindows1252Bytes)
    // An unreadable file leaves the document as it was.
    EXPECT_EQ(document.LoadFile(CString::FromUtf8(dir.Path("missing.json").string())), -2);
    EXPECT_EQ(document.LoadFile(CString::FromUtf8(dir.Path("").string())), -2); // a folder
+   EXPECT_EQ(document.m_Root.GetChildCount(), 1);
+   // Only regular files are read: a FIFO would wait for a writer, a device may never end.
+   ASSERT_EQ(::mkfifo(dir.Path("fifo.json").c_str(), 0600), 0);
+   EXPECT_EQ(document.LoadFile(CString::FromUtf8(dir.Path("fifo.json").string())), -2);
+   EXPECT_EQ(document.LoadFile(L"/dev/zero"), -2);
    EXPECT_EQ(document.m_Root.GetChildCount(), 1);
    EXPECT_EQ(document.LoadFile(CString::FromUtf8(dir.Path("bom.json").string())), -2);
    EXPECT_EQ(document.LoadFile(CString::FromUtf8(dir.Path("nul.json").string())), 0);
