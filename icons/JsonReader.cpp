@@ -18,8 +18,18 @@
 #include <unistd.h>
 
 namespace {
+
 // Token fields are 32-bit; a text too long for them is refused rather than misread.
 constexpr std::size_t kLongestText = 0x7FFFFFF0u;
+
+// The nodes a document's block holds: 4 KB, 8 KB, ... up to 256 KB, so that a small tree stays
+// small and a large one costs few blocks.
+std::size_t BlockCapacity(std::size_t block)
+{
+   const std::size_t bytes = block < 6 ? std::size_t{4096} << block : std::size_t{256} * 1024;
+   return bytes / sizeof(CJsonNode);
+}
+
 } // namespace
 
 // ---- Node and document --------------------------------------------------------------------
@@ -37,17 +47,6 @@ CJsonNode* CJsonNode::GetChild(int index) const
    for (; child && index > 0; --index)
       child = child->m_NextSibling;
    return child;
-}
-
-namespace {
-constexpr std::size_t kLargestBlockBytes = 256 * 1024;
-}
-
-std::size_t CJsonDocument::BlockCapacity(std::size_t block) const
-{
-   // 4 KB, 8 KB, ... up to the largest: a small tree stays small, a large one costs few blocks.
-   const std::size_t bytes = block < 6 ? std::size_t{4096} << block : kLargestBlockBytes;
-   return bytes / sizeof(CJsonNode);
 }
 
 void CJsonDocument::Reset()
@@ -113,8 +112,9 @@ int CJsonDocument::LoadFile(const wchar_t* path)
       ::close(fd);
       return JsonInvalid;
    }
-   // Read whole into memory of the pool; the file may still grow while it is read.
-   std::size_t capacity = static_cast<std::size_t>(info.st_size) + 1;
+   // Read whole into memory of the pool. The size only sets the first buffer (a sparse file may
+   // claim any size), and the file may still grow while it is read.
+   std::size_t capacity = std::min(static_cast<std::size_t>(info.st_size), std::size_t{64} << 20) + 1;
    JsonBuffer buffer(capacity);
    std::size_t count = 0;
    bool failed = false;

@@ -11,7 +11,6 @@
 #include "platform/afx/CString.h"
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 enum JsonTokenType : std::int32_t {
@@ -93,7 +92,6 @@ public:
    CJsonNode m_Root;
 
 private:
-   std::size_t BlockCapacity(std::size_t block) const;
    // Tokenizes text (length characters and a NUL) and, on success, keeps it for the tree.
    int ParseOwnText(JsonBuffer text, std::size_t length);
 
