@@ -1,6 +1,7 @@
-// Arbitrary bytes as an icon font file: loaded, outlined and written as path data the way the
-// SVG conversion does it, for the characters a player asks for and one the input chooses. The
-// path text must keep to its alphabet whatever the font holds.
+// Arbitrary bytes as an icon font file: put in a player's Font Awesome folder for GetIconSVG,
+// and loaded, outlined and written as path data directly for the characters a player asks for
+// and one the input chooses. The path text must keep to its alphabet whatever the font holds.
+#include "PagelatheExtension.h"
 #include "icons/GlyphSvg.h"
 #include "platform/glyph/GlyphOutline.h"
 
@@ -12,10 +13,40 @@
 
 namespace {
 
+constexpr const char* kFontFileName = "fontawesome-webfont.ttf";
+
+// A folder of this process's own, holding the font under Font Awesome's file name; removed at
+// exit.
+const std::string& FontFolder()
+{
+   static const std::string folder = [] {
+      std::string name = "/tmp/plura-fuzz-font-XXXXXX";
+      if (!::mkdtemp(name.data()))
+         std::abort();
+      return name + "/";
+   }();
+   static const bool cleanUp = std::atexit([] {
+                                  std::remove((folder + kFontFileName).c_str());
+                                  ::rmdir(folder.c_str());
+                               }) == 0;
+   (void)cleanUp;
+   return folder;
+}
+
 std::string FontPath()
 {
-   static const std::string path = "/tmp/plura-fuzz-font-" + std::to_string(getpid()) + ".ttf";
-   return path;
+   return FontFolder() + kFontFileName;
+}
+
+CPagelatheExtension& Player()
+{
+   static CPagelatheExtension* player = [] {
+      auto* p = new CPagelatheExtension;
+      p->m_IconFont = L"Font Awesome";
+      p->SetFontLibraryFolder(L"", CString::FromUtf8(FontFolder()));
+      return p;
+   }();
+   return *player;
 }
 
 void Check(const CString& text)
@@ -35,6 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       return 0;
    std::fwrite(data, 1, size, file);
    std::fclose(file);
+
+   Check(Player().GetIconSVG(L"play"));
 
    const plura::glyph::FontFile font(FontPath());
    if (!font.IsLoaded())
