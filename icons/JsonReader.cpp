@@ -4,18 +4,14 @@
 #include "icons/JsonReader.h"
 
 #include "platform/afx/CodePage.h"
+#include "platform/afx/RegularFile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string>
 #include <string_view>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -102,40 +98,26 @@ int CJsonDocument::LoadFile(const wchar_t* path)
 {
    if (!path)
       return JsonInvalid;
-   // Only a regular file is read: a FIFO would block the host until a writer came, and a
-   // device may never end. Opening without blocking lets the check come before any wait.
-   const int fd = ::open(CString(path).ToUtf8().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-   if (fd < 0)
+   RegularFile file(CString(path).ToUtf8());
+   if (!file.IsOpen())
       return JsonInvalid;
-   struct stat info {};
-   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-      ::close(fd);
-      return JsonInvalid;
-   }
    // Read whole into memory of the pool. The size only sets the first buffer (a sparse file may
    // claim any size), and the file may still grow while it is read.
-   std::size_t capacity = std::min(static_cast<std::size_t>(info.st_size), std::size_t{64} << 20) + 1;
+   std::size_t capacity = std::min(file.Size(), std::size_t{64} << 20) + 1;
    JsonBuffer buffer(capacity);
    std::size_t count = 0;
-   bool failed = false;
    while (true) {
-      if (count == capacity) {
-         JsonBuffer larger(capacity * 2);
-         std::memcpy(larger.As<char>(), buffer.As<char>(), count);
-         buffer = std::move(larger);
-         capacity *= 2;
-      }
-      const ssize_t n = ::read(fd, buffer.As<char>() + count, capacity - count);
-      if (n < 0 && errno == EINTR)
-         continue;
-      failed = n < 0;
-      if (n <= 0)
-         break;
+      const std::ptrdiff_t n = file.Read(buffer.As<char>() + count, capacity - count);
+      if (n < 0)
+         return JsonInvalid;
       count += static_cast<std::size_t>(n);
+      if (count < capacity)
+         break;
+      JsonBuffer larger(capacity * 2);
+      std::memcpy(larger.As<char>(), buffer.As<char>(), count);
+      buffer = std::move(larger);
+      capacity *= 2;
    }
-   ::close(fd);
-   if (failed)
-      return JsonInvalid;
    const std::string_view bytes(buffer.As<char>(), count);
    // The conversion takes the buffer up to its first zero byte, straight into the document's
    // own copy of the text.

@@ -8,39 +8,14 @@
 #include FT_TRUETYPE_IDS_H
 #include FT_TRUETYPE_TABLES_H
 
-#include <cerrno>
+#include "platform/afx/RegularFile.h"
+
 #include <cmath>
 #include <memory>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace plura::glyph {
 
-namespace {
-
-constexpr off_t kReadWholeBytes = 1 << 20;
-
-// The file's size bytes, or null when they cannot be read.
-std::unique_ptr<FT_Byte[]> ReadAll(int fd, std::size_t size)
-{
-   auto bytes = std::make_unique_for_overwrite<FT_Byte[]>(size);
-   std::size_t got = 0;
-   while (got < size) {
-      const ssize_t n = ::read(fd, bytes.get() + got, size - got);
-      if (n < 0 && errno == EINTR)
-         continue;
-      if (n <= 0)
-         break;
-      got += static_cast<std::size_t>(n);
-   }
-   if (got < size) // the file shrank, or a read failed: FreeType maps it instead
-      bytes.reset();
-   return bytes;
-}
-
-} // namespace
+constexpr std::size_t kReadWholeBytes = 1 << 20;
 
 struct FontFile::Impl {
    FT_Library library = nullptr;
@@ -65,21 +40,19 @@ FontFile::FontFile(const std::string& path) : m_impl(new Impl)
    }
    // A font file is loaded at every call. Reading a small one whole costs a third less than
    // FreeType's mapping and unmapping of it; a large one is mapped, so that only what the glyph
-   // needs is read. Only a regular file is a font: a FIFO would block the host until a writer
-   // came, and opening without blocking lets the check come before any wait.
-   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-   if (fd < 0)
-      return;
-   struct stat info {};
-   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-      ::close(fd);
-      return;
+   // needs is read. Only a regular file is a font (see RegularFile).
+   {
+      RegularFile file(path);
+      if (!file.IsOpen())
+         return;
+      if (file.Size() > 0 && file.Size() <= kReadWholeBytes) {
+         m_impl->size = file.Size();
+         m_impl->bytes = std::make_unique_for_overwrite<FT_Byte[]>(m_impl->size);
+         // A file that shrank, or a failed read: FreeType maps it instead.
+         if (file.Read(m_impl->bytes.get(), m_impl->size) != static_cast<std::ptrdiff_t>(m_impl->size))
+            m_impl->bytes.reset();
+      }
    }
-   if (info.st_size > 0 && info.st_size <= kReadWholeBytes) {
-      m_impl->size = static_cast<std::size_t>(info.st_size);
-      m_impl->bytes = ReadAll(fd, m_impl->size);
-   }
-   ::close(fd);
    const FT_Error error = m_impl->bytes ? FT_New_Memory_Face(m_impl->library, m_impl->bytes.get(),
                                                              static_cast<FT_Long>(m_impl->size), 0, &m_impl->face)
                                         : FT_New_Face(m_impl->library, path.c_str(), 0, &m_impl->face);

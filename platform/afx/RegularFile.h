@@ -1,0 +1,28 @@
+// Reading a file found in a folder, such as an icon map or a font in the font library.
+//
+// Such a name may belong to anything: a FIFO opened for reading waits for a writer, and a device
+// may never end. The file is therefore opened without blocking and refused, before any read,
+// unless it is a regular file.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+class RegularFile {
+public:
+   // Opens path (UTF-8) for reading when it names a regular file.
+   explicit RegularFile(const std::string& path);
+   ~RegularFile();
+   RegularFile(const RegularFile&) = delete;
+   RegularFile& operator=(const RegularFile&) = delete;
+
+   bool IsOpen() const { return m_fd >= 0; }
+   // The length when it was opened; the file may grow or shrink while it is read.
+   std::size_t Size() const { return m_size; }
+   // Reads up to count bytes, fewer only at the end of the file; -1 when a read fails.
+   std::ptrdiff_t Read(void* buffer, std::size_t count);
+
+private:
+   int m_fd = -1;
+   std::size_t m_size = 0;
+};
