@@ -92,16 +92,16 @@ public:
    RECT m_Rect{};
    int m_ID = 0;
    CString m_FontName;
-   int m_FontSize;                  // points
-   CStringArray m_Tracks;           // "file|title|artist|image|album"
+   int m_FontSize;        // points
+   CStringArray m_Tracks; // "file|title|artist|image|album"
    COLORREF m_BackgroundColor;
-   int m_PlaylistOpacity;           // 0 transparent to 255 opaque
+   int m_PlaylistOpacity; // 0 transparent to 255 opaque
    COLORREF m_ControlsColor;
    COLORREF m_PlaylistBackgroundColor;
    COLORREF m_PlaylistTextColor;
    COLORREF m_TrackColor;
-   COLORREF m_PrimaryColor;         // "Active:"
-   COLORREF m_SecondaryColor;       // "Accent:"
+   COLORREF m_PrimaryColor;   // "Active:"
+   COLORREF m_SecondaryColor; // "Accent:"
    int m_Spacing;
    int m_ThumbSize;
    int m_BorderWidth;
@@ -133,20 +133,20 @@ public:
    int m_ShadowOffsetX;
    int m_ShadowOffsetY;
    int m_ShadowBlur;
-   int m_ShadowAlpha;               // 0: no shadow
+   int m_ShadowAlpha; // 0: no shadow
    int m_DisplayMode;
-   int m_Layout;                    // 0 Full, 1 Compact
-   int m_Preset;                    // 0 Custom, 1 to 11
-   int m_Breakpoint;                // px
-   CStringArray m_PublishFolders;   // "ext|subfolder"
+   int m_Layout;                  // 0 Full, 1 Compact
+   int m_Preset;                  // 0 Custom, 1 to 11
+   int m_Breakpoint;              // px
+   CStringArray m_PublishFolders; // "ext|subfolder"
    CString m_RootFolder;
    CString m_SharedFolder;
    int m_CurrentBreakpoint;
-   CMapStringToString m_BreakpointData{10};   // breakpoint number -> "font|pad|padH|padV|control|cover"
+   CMapStringToString m_BreakpointData{10}; // breakpoint number -> "font|pad|padH|padV|control|cover"
    CString m_IconFont;
    CString m_FontLibraryFolder;
    CString m_FontAwesomeFolder;
-   CMapStringToString m_GlyphCache{10};       // "font|icon" -> glyph
+   CMapStringToString m_GlyphCache{10}; // "font|icon" -> glyph
 };
 
 extern "C" {

@@ -8,8 +8,8 @@
 #include <sys/wait.h>
 
 struct CommandResult {
-   int status;        // the exit code, or -1 when the command did not exit normally
-   std::string out;   // standard output, with standard error too when merged
+   int status;      // the exit code, or -1 when the command did not exit normally
+   std::string out; // standard output, with standard error too when merged
 };
 
 inline CommandResult RunCommand(const std::string& command, bool mergeStderr = false)
