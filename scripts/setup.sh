@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config python3
   clang-14 libclang-rt-14-dev clang-format
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev libxcb1-dev
   libfreetype-dev libfontconfig-dev libjsmn-dev
   fonts-liberation fonts-dejavu-core fonts-font-awesome
   fonts-material-design-icons-iconfont fonts-glyphicons-halflings

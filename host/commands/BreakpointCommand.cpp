@@ -3,7 +3,6 @@
 #include "host/project/ProjectCommands.h"
 #include "host/project/ProjectFile.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -36,12 +35,8 @@ int RunBreakpoint(CommandContext& context)
       throw UsageError("the project has several pages; choose one with --page N or --player ID");
    }
 
-   page->currentBreakpoint = breakpoint;
-   if (breakpoint != -1 &&
-       std::find(page->breakpoints.begin(), page->breakpoints.end(), breakpoint) == page->breakpoints.end())
-      page->breakpoints.push_back(breakpoint);
+   SwitchBreakpoint(*page, breakpoint);
    for (const auto& player : page->players) {
-      player->object->LoadBreakpointData(breakpoint, 0);
       const CPagelatheExtension& o = *player->object;
       std::printf("player %d: %d|%d|%d|%d|%d|%d\n", player->id, o.m_FontSize, o.m_Padding, o.m_PlaylistPaddingH,
                   o.m_PlaylistPaddingV, o.m_ControlSize, o.m_CoverSize);

@@ -1,5 +1,6 @@
 // pagelathe edit: opens a player's properties dialog in a window and saves the project on OK.
 #include "host/Command.h"
+#include "host/HostWindows.h"
 #include "host/project/ProjectCommands.h"
 #include "host/project/ProjectFile.h"
 #include "platform/wnd/Application.h"
@@ -30,11 +31,7 @@ int RunEdit(CommandContext& context)
    Project p = Project::Load(context.Module(), file);
    Player& player = p.SelectPlayer(id ? &*id : nullptr);
 
-   int argc = 1;
-   char name[] = "pagelathe";
-   char* argv[] = {name, nullptr};
-   if (!StartWindowApplication(argc, argv))
-      throw UsageError("no display to show the dialog on (set DISPLAY, or QT_QPA_PLATFORM=offscreen)");
+   StartHostWindows();
    const CString title = L"Pagelathe - " + CString::FromUtf8(file);
    HWND host = CreateHostWindow(title, FALSE);
    if (answer)

@@ -4,10 +4,10 @@
 #include "host/ModuleLoader.h"
 #include "host/project/ProjectFile.h"
 #include "host/publish/HostFiles.h"
+#include "host/publish/ProjectSite.h"
 #include "host/publish/SiteWriter.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <unistd.h>
@@ -29,55 +29,6 @@ void UseDemoMedia(CPagelatheExtension& player, const std::string& demo)
       std::snprintf(name, sizeof name, "cover-%02d.png", i + 1);
       player.SetAssetFileName(kDefaultTracks + i, CString::FromUtf8(demo + name));
    }
-}
-
-bool IsWindowsForm(const std::string& path)
-{
-   return path.find('\\') != std::string::npos || (path.size() >= 2 && path[1] == ':');
-}
-
-// A project's relative local asset paths are relative to the project file's folder; the host
-// makes them absolute through the asset list before publishing (the project file is not
-// saved, so what it stores is unchanged).
-void ResolveAssets(CPagelatheExtension& player, const std::filesystem::path& projectFolder)
-{
-   for (int i = 0; i < player.GetAssetCount(); ++i) {
-      const std::string path = player.GetAssetFileName(i).ToUtf8();
-      CString lower = CString::FromUtf8(path);
-      lower.MakeLower();
-      if (path.empty() || path[0] == '/' || IsWindowsForm(path) || lower.Find(L"http:") >= 0 ||
-          lower.Find(L"https:") >= 0)
-         continue;
-      player.SetAssetFileName(i, CString::FromUtf8((projectFolder / path).lexically_normal().string()));
-   }
-}
-
-// The site a project describes; its empty settings take the host's defaults.
-Site SiteOf(project::Project& p, const std::string& projectPath)
-{
-   Site site{DefaultPublishSettings(), {}};
-   const project::SiteSettings& s = p.site;
-   if (!s.publishFolders.IsEmpty()) {
-      site.settings.folderMap.clear();
-      for (const CString& entry : s.publishFolders)
-         site.settings.folderMap.push_back(entry.ToUtf8());
-   }
-   site.settings.rootFolder = s.rootFolder.ToUtf8();
-   site.settings.sharedFolder = s.sharedFolder.ToUtf8();
-   if (!s.fontLibraryFolder.IsEmpty())
-      site.settings.iconLibraryFolder = s.fontLibraryFolder.ToUtf8();
-   if (!s.fontAwesomeFolder.IsEmpty())
-      site.settings.fontAwesomeFolder = s.fontAwesomeFolder.ToUtf8();
-   const std::filesystem::path folder = std::filesystem::absolute(projectPath).parent_path();
-   for (project::Page& page : p.pages) {
-      SitePage out{page.fileName.ToUtf8(), page.title.ToUtf8(), page.breakpoints, {}};
-      for (const auto& player : page.players) {
-         ResolveAssets(*player->object, folder);
-         out.players.push_back({player->name.ToUtf8(), player->rect, player->object.get()});
-      }
-      site.pages.push_back(std::move(out));
-   }
-   return site;
 }
 
 // Progress on one line of a terminal, rewritten in place.
@@ -106,7 +57,7 @@ int RunPublish(CommandContext& context)
    Site site;
    if (!context.args.empty()) {
       project.emplace(project::Project::Load(context.Module(), context.args[0]));
-      site = SiteOf(*project, context.args[0]);
+      site = SiteOfProject(*project, context.args[0]);
    } else {
       const std::string demo = FindDemoMedia();
       if (demo.empty())

@@ -94,6 +94,35 @@ Player& Project::AddPlayer(Page& page)
    return *page.players.back();
 }
 
+std::unique_ptr<Player> PlayerFromData(const ExtensionModule& module, const PlayerData& data, int pageBreakpoint,
+                                       const std::string& where)
+{
+   auto player = std::make_unique<Player>(module);
+   player->rect = data.rect;
+   player->id = data.id;
+   player->name = data.name;
+   LoadRecord(*player->object, data.record, where);
+   Place(*player);
+   if (pageBreakpoint != -1)
+      player->object->LoadBreakpointData(pageBreakpoint, 0);
+   return player;
+}
+
+PlayerData PlayerToData(const Player& player)
+{
+   return PlayerData{player.rect, player.id, player.name, StoreRecord(*player.object)};
+}
+
+void SwitchBreakpoint(Page& page, int breakpoint)
+{
+   page.currentBreakpoint = breakpoint;
+   if (breakpoint != -1 &&
+       std::find(page.breakpoints.begin(), page.breakpoints.end(), breakpoint) == page.breakpoints.end())
+      page.breakpoints.push_back(breakpoint);
+   for (const auto& player : page.players)
+      player->object->LoadBreakpointData(breakpoint, 0);
+}
+
 Project Project::FromData(const ExtensionModule& module, const ProjectData& data, const std::string& where)
 {
    Project p(module);
@@ -112,17 +141,9 @@ Project Project::FromData(const ExtensionModule& module, const ProjectData& data
       page.breakpoints = pd.breakpoints;
       for (std::size_t j = 0; j < pd.players.size(); ++j) {
          const PlayerData& d = pd.players[j];
-         auto player = std::make_unique<Player>(module);
-         player->rect = d.rect;
-         player->id = d.id;
-         player->name = d.name;
-         LoadRecord(*player->object, d.record,
-                    where + ": page " + std::to_string(i + 1) + ", player " + std::to_string(j + 1) + " (id " +
-                        std::to_string(d.id) + ")");
-         Place(*player);
-         if (page.currentBreakpoint != -1)
-            player->object->LoadBreakpointData(page.currentBreakpoint, 0);
-         page.players.push_back(std::move(player));
+         page.players.push_back(PlayerFromData(module, d, page.currentBreakpoint,
+                                               where + ": page " + std::to_string(i + 1) + ", player " +
+                                                   std::to_string(j + 1) + " (id " + std::to_string(d.id) + ")"));
       }
       p.pages.push_back(std::move(page));
    }
@@ -156,7 +177,7 @@ ProjectData Project::ToData() const
       pd.currentBreakpoint = page.currentBreakpoint;
       pd.breakpoints = page.breakpoints;
       for (const auto& player : page.players)
-         pd.players.push_back(PlayerData{player->rect, player->id, player->name, StoreRecord(*player->object)});
+         pd.players.push_back(PlayerToData(*player));
       data.pages.push_back(std::move(pd));
    }
    return data;

@@ -71,6 +71,18 @@ private:
    const ExtensionModule* m_module;
 };
 
+// A player built from its stored data as loading builds it: the record through Serialize, then
+// SetID and Move, then LoadBreakpointData when the page is on a breakpoint. Where names the
+// player in error messages.
+std::unique_ptr<Player> PlayerFromData(const ExtensionModule& module, const PlayerData& data, int pageBreakpoint,
+                                       const std::string& where);
+// What saving stores of a player: its place, identity and record.
+PlayerData PlayerToData(const Player& player);
+
+// Switches a page's design view to a breakpoint as the host does: the page remembers it (and
+// lists it, unless it is -1, the base width), and every player on it loads its sizes for it.
+void SwitchBreakpoint(Page& page, int breakpoint);
+
 // What the properties dialog's OK does after copying values back: clamp every ranged setting,
 // apply the chosen preset, record the six breakpoint sizes for the current breakpoint.
 void CommitAsDialogOk(const ExtensionModule& module, CPagelatheExtension& object);

@@ -1,18 +1,51 @@
 // The widget application and the host's top-level window.
 #include "Application.h"
+#include "HostWidget_p.h"
 #include "Window_p.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QTimer>
 
+#include <xcb/xcb.h>
+
 #include <cstdlib>
+#include <string>
 
 namespace {
 // QApplication keeps references to argc and argv for its whole life.
 int g_argc = 1;
 char g_name[] = "pagelathe";
 char* g_argv[] = {g_name, nullptr};
+
+// The platform named first in QT_QPA_PLATFORM ("xcb" of "xcb:option;offscreen"), or empty.
+std::string RequestedPlatform()
+{
+   const char* value = std::getenv("QT_QPA_PLATFORM");
+   std::string name = value ? value : "";
+   return name.substr(0, name.find_first_of(";:"));
+}
+
+// Whether an X server answers at DISPLAY. Qt's X11 plugin ends the process (abort) when it
+// cannot connect, so the connection is tried here first and closed again.
+bool XDisplayAnswers()
+{
+   const char* display = std::getenv("DISPLAY");
+   if (!display || !*display)
+      return false;
+   xcb_connection_t* connection = xcb_connect(display, nullptr);
+   const bool ok = xcb_connection_has_error(connection) == 0;
+   xcb_disconnect(connection);
+   return ok;
+}
+
+// Whether Qt would start on X11: asked for by name, or its default on a desktop without Wayland.
+bool StartsOnX11(const std::string& platform)
+{
+   if (!platform.empty())
+      return platform == "xcb";
+   return !std::getenv("WAYLAND_DISPLAY");
+}
 } // namespace
 
 BOOL StartWindowApplication(int& argc, char** argv)
@@ -22,8 +55,10 @@ BOOL StartWindowApplication(int& argc, char** argv)
    (void)argc;
    (void)argv;
    // Qt ends the process when it finds no display, so look before starting it.
-   const char* platform = std::getenv("QT_QPA_PLATFORM");
-   if ((!platform || !*platform) && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+   const std::string platform = RequestedPlatform();
+   if (platform.empty() && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+      return FALSE;
+   if (StartsOnX11(platform) && !XDisplayAnswers())
       return FALSE;
    static QApplication* app = new QApplication(g_argc, g_argv);
    return app != nullptr;
@@ -40,6 +75,15 @@ HWND CreateHostWindow(const wchar_t* title, BOOL show)
    if (show)
       widget->show();
    return handle;
+}
+
+HWND HostWindowOf(QWidget* widget)
+{
+   if (!widget)
+      return nullptr;
+   if (wnd::Window* w = wnd::RecordOf(widget); w && w->widget == widget)
+      return wnd::HandleOf(w);
+   return wnd::Register(widget, wnd::Kind::Host, 0, WS_OVERLAPPED | WS_CAPTION);
 }
 
 BOOL SaveWindowImage(HWND window, const char* pngPath)

@@ -54,17 +54,24 @@ TEST_F(EditCommandTest, ErrorsGoToStandardErrorWithAFailingStatus)
    const struct {
       const char* args;
       const char* env;
+      int status;
       const char* says;
    } cases[] = {
-       {"--close-with maybe", "QT_QPA_PLATFORM=offscreen", "--close-with"},
-       {"--player 9 --close-with ok", "QT_QPA_PLATFORM=offscreen", ""},
-       {"--close-with ok", "-u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=", "display"},
-       {"extra --close-with ok", "QT_QPA_PLATFORM=offscreen", "unexpected"},
+       {"--close-with maybe", "QT_QPA_PLATFORM=offscreen", 2, "--close-with"},
+       {"--player 9 --close-with ok", "QT_QPA_PLATFORM=offscreen", 1, ""},
+       {"--close-with ok", "-u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=", 2, "no display"},
+       // An X display nobody answers at: Qt would abort the process if it were left to try.
+       {"--close-with ok", "-u WAYLAND_DISPLAY DISPLAY=:97531 QT_QPA_PLATFORM=", 2,
+        "cannot reach the display \":97531\""},
+       {"--close-with ok", "DISPLAY=:97531 QT_QPA_PLATFORM=xcb", 2, "cannot reach"},
+       {"extra --close-with ok", "QT_QPA_PLATFORM=offscreen", 2, "unexpected"},
    };
+   const std::string before = ReadFile(file);
    for (const auto& c : cases) {
       const auto r = Edit(c.args, c.env);
-      EXPECT_NE(r.status, 0) << c.args << ": " << r.out;
+      EXPECT_EQ(r.status, c.status) << c.args << ": " << r.out;
       EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << ": " << r.out;
+      EXPECT_EQ(ReadFile(file), before) << c.args;
    }
    EXPECT_EQ(RunCommand(std::string(PAGELATHE_EXE) + " edit --help").status, 0);
 }

@@ -1,0 +1,16 @@
+// The site a project describes, ready for PublishSite: its publish settings with the host's
+// defaults where the project leaves them empty, and every page with its placed players.
+#pragma once
+
+#include "host/publish/Site.h"
+
+#include <string>
+
+namespace project {
+class Project;
+}
+
+// The players' relative local asset paths are made absolute (from the project file's folder)
+// through each object's asset list, so the objects are changed: publish from a project that
+// will not be saved afterwards.
+Site SiteOfProject(project::Project& project, const std::string& projectPath);
