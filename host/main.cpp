@@ -2,18 +2,22 @@
 // through the module's exported functions and the extension object's virtual operations.
 #include "host/Command.h"
 #include "host/ModuleLoader.h"
+#include "platform/afx/FileVersion.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <optional>
+#include <string>
 
 namespace {
 
 void PrintUsage(std::FILE* out)
 {
-   std::fprintf(out, "usage: pagelathe [--module PATH] COMMAND [ARGS...]\n\n"
+   std::fprintf(out, "usage: pagelathe [--module PATH] COMMAND [ARGS...]\n"
+                     "       pagelathe [--module PATH] --version\n\n"
                      "Loads the Plura Music Player module (by default the PluraMusicPlayer.uqzx beside this\n"
                      "program) and drives it as the Pagelathe host does.\n\ncommands:\n");
    std::vector<Command> sorted = Commands();
@@ -22,6 +26,21 @@ void PrintUsage(std::FILE* out)
    for (const Command& c : sorted)
       std::fprintf(out, "  %-12s %s\n", c.name, c.summary);
    std::fprintf(out, "\n'pagelathe COMMAND --help' describes a command.\n");
+}
+
+// The host's version and the version the module file states, read without loading the module.
+int PrintVersions(const std::string& modulePath)
+{
+   std::printf("pagelathe %s\n", PLURA_HOST_VERSION);
+   const std::string path = modulePath.empty() ? ExtensionModule::DefaultPath() : modulePath;
+   const std::optional<std::string> version = GetFileVersionText(path);
+   if (!version) {
+      std::fprintf(stderr, "pagelathe: module %s states no version (missing, unreadable or not a module)\n",
+                   path.c_str());
+      return 1;
+   }
+   std::printf("Plura Music Player module %s (%s)\n", version->c_str(), path.c_str());
+   return 0;
 }
 
 int Run(int argc, char** argv)
@@ -38,6 +57,11 @@ int Run(int argc, char** argv)
       if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
          PrintUsage(stdout);
          return 0;
+      }
+      if (args[0] == "--version") {
+         if (args.size() > 1)
+            throw UsageError("--version takes no arguments");
+         return PrintVersions(context.modulePath);
       }
       const std::string name = args[0];
       const auto& commands = Commands();

@@ -31,9 +31,28 @@ TEST(HostCli, ModuleGivenExplicitly)
    EXPECT_EQ(Pagelathe(std::string("--module '") + PLURA_MODULE + "' info").status, 0);
 }
 
+TEST(HostCli, VersionNamesTheHostAndTheModuleFileGiven)
+{
+   const CommandResult r = Pagelathe(std::string("--module '") + PLURA_MODULE + "' --version");
+   EXPECT_EQ(r.status, 0);
+   EXPECT_EQ(r.out, std::string("pagelathe ") + PLURA_VERSION + "\nPlura Music Player module " + PLURA_VERSION + " (" +
+                        PLURA_MODULE + ")\n");
+   // The host itself is an ELF file without the module's version.
+   for (const char* module : {PAGELATHE_EXE, "/etc/hostname", "/nonexistent"}) {
+      const std::string args = std::string("--module '") + module + "' --version";
+      const CommandResult bad = Pagelathe(args);
+      EXPECT_EQ(bad.status, 1) << module;
+      EXPECT_EQ(bad.out, std::string("pagelathe ") + PLURA_VERSION + "\n");
+      EXPECT_NE(Pagelathe(args, true)
+                    .out.find(std::string("pagelathe: module ") + module +
+                              " states no version (missing, unreadable or not a module)\n"),
+                std::string::npos);
+   }
+}
+
 TEST(HostCli, OutputThatCannotBeWrittenIsAFailure)
 {
-   for (const char* args : {"info", "css", "--help", "css --help"}) {
+   for (const char* args : {"info", "css", "--help", "css --help", "--version"}) {
       const CommandResult r = RunCommand(std::string("{ '") + PAGELATHE_EXE + "' " + args + " >/dev/full; }", true);
       EXPECT_EQ(r.status, 1) << args;
       EXPECT_NE(r.out.find("pagelathe: cannot write the output"), std::string::npos) << args << ": " << r.out;
@@ -53,6 +72,7 @@ TEST(HostCli, HelpAndErrors)
        {"", 2, "usage: pagelathe"},
        {"frobnicate", 2, "unknown command \"frobnicate\""},
        {"info extra", 2, "info takes no arguments"},
+       {"--version info", 2, "--version takes no arguments"},
        {"css --id", 2, "--id needs a value"},
        {"--module /nonexistent/Plura.uqzx info", 1, "cannot load module /nonexistent/Plura.uqzx: "},
        {"--module /etc/hostname info", 1, "cannot load module /etc/hostname: "},
