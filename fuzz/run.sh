@@ -6,7 +6,8 @@
 #
 # New inputs go to <build>/corpus/<target>, never into the repository; a crash leaves its
 # input in <build>/artifacts/<target>/ and makes the script exit non-zero after all targets ran.
-# PLURA_FUZZ_BUILD overrides the build folder (default build-fuzz at the repository root).
+# PLURA_FUZZ_BUILD overrides the build folder (default build-fuzz at the repository root);
+# PLURA_WERROR=ON makes every warning an error (CI sets it).
 set -euo pipefail
 
 seconds=${1:-60}
@@ -17,7 +18,8 @@ flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefin
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_CXX_FLAGS="$flags" \
-  -DPLURA_BUILD_FUZZ=ON -DPLURA_BUILD_TESTS=OFF -DPLURA_BUILD_BENCH=OFF >/dev/null
+  -DPLURA_BUILD_FUZZ=ON -DPLURA_BUILD_TESTS=OFF -DPLURA_BUILD_BENCH=OFF \
+  -DPLURA_WERROR="${PLURA_WERROR:-OFF}" >/dev/null
 ninja -C "$build" plura_fuzzers
 
 status=0

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds the project. Usage: scripts/build.sh [--sanitize] [BUILD_DIR]
 #   --sanitize  AddressSanitizer and UndefinedBehaviorSanitizer (default folder build-asan)
+# PLURA_WERROR=ON in the environment makes every warning an error (CI sets it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,5 +14,6 @@ if [ "${1:-}" = "--sanitize" ]; then
 fi
 dir=${1:-$dir}
 
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLURA_SANITIZE=$sanitize >/dev/null
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLURA_SANITIZE=$sanitize \
+  -DPLURA_WERROR="${PLURA_WERROR:-OFF}" >/dev/null
 cmake --build "$dir" -j "$(nproc)"

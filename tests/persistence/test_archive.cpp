@@ -21,6 +21,11 @@ void* operator new(std::size_t size)
       return p;
    throw std::bad_alloc();
 }
+// GCC pairs the free below with its own idea of operator new, not the one above, once both are
+// inlined into a caller, and warns of a mismatch that is not there.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void operator delete(void* p) noexcept
 {
    std::free(p);
