@@ -103,7 +103,8 @@ const CommandRegistrar kPublish{{
     "A project's publish settings (folder map, root and shared folder, icon font folders) take\n"
     "the host's defaults where they are empty: audio under media/, images under images/,\n"
     "scripts under scripts/, styles under styles/, the icon fonts installed on this machine.\n"
-    "Relative local asset paths are taken from the project file's folder.\n\n"
+    "Relative local asset paths, in POSIX or Windows form (media/a.mp3, media\\a.mp3), are taken\n"
+    "from the project file's folder.\n\n"
     "Nothing is deleted; files already in DIR are replaced only where the site names them.\n"
     "Local assets that did not arrive are listed as warnings (the exit status stays 0). An\n"
     "output folder that cannot be created or written is an error. Prints the pages written.\n",

@@ -2,6 +2,7 @@
 #include "host/Command.h"
 #include "host/project/ProjectCommands.h"
 #include "host/project/ProjectFile.h"
+#include "host/project/ProjectPaths.h"
 
 #include <cstdio>
 
@@ -18,12 +19,17 @@ int Position(const std::string& text, const char* what, int limit)
    return n;
 }
 
+// The track string has no escape for its separator.
+void RefuseSeparator(const std::string& value, const char* what)
+{
+   if (value.find('|') != std::string::npos)
+      throw UsageError(std::string("the ") + what + " cannot contain \"|\"");
+}
+
 CString TrackField(std::vector<std::string>& args, const char* flag, const char* what)
 {
    const std::string value = TakeOption(args, flag).value_or("");
-   // The track string has no escape for its separator.
-   if (value.find('|') != std::string::npos)
-      throw UsageError(std::string("the ") + what + " cannot contain \"|\"");
+   RefuseSeparator(value, what);
    return CString::FromUtf8(value);
 }
 
@@ -57,15 +63,16 @@ int RunTracks(CommandContext& context)
    if (action == "add") {
       const CString title = TrackField(args, "--title", "title");
       const CString artist = TrackField(args, "--artist", "artist");
-      const CString image = TrackField(args, "--image", "image");
+      const std::string image = TakeOption(args, "--image").value_or("");
+      RefuseSeparator(image, "image");
       const CString album = TrackField(args, "--album", "album");
       at = TakeOption(args, "--at");
       if (args.size() != 1)
          throw UsageError("add takes one audio file or address");
-      if (args[0].find('|') != std::string::npos)
-         throw UsageError("the audio file cannot contain \"|\"");
+      RefuseSeparator(args[0], "audio file");
       // All five fields, as the track editor writes them.
-      newTrack = CString::FromUtf8(args[0]) + L"|" + title + L"|" + artist + L"|" + image + L"|" + album;
+      newTrack =
+          PathToStore(args[0], file) + L"|" + title + L"|" + artist + L"|" + PathToStore(image, file) + L"|" + album;
       args.clear();
    } else if (action != "list" && action != "remove" && action != "move") {
       throw UsageError("unknown action \"" + action + "\" (list, add, remove or move)");
@@ -114,7 +121,9 @@ const CommandRegistrar kTracks{{
     "       pagelathe tracks [--player ID] FILE remove N\n"
     "       pagelathe tracks [--player ID] FILE move FROM TO\n\n"
     "Tracks are numbered from 1 in play order. add appends (or inserts at N) a track with all\n"
-    "five fields; no field may contain \"|\". A change is kept as the properties dialog's OK\n"
+    "five fields; no field may contain \"|\". AUDIO and I are files (relative to the current\n"
+    "folder) or web addresses; the project stores a file relative to the project file's folder,\n"
+    "or absolute when it lies outside that folder. A change is kept as the properties dialog's OK\n"
     "keeps it (settings in range, preset applied, breakpoint sizes recorded); the list is\n"
     "printed afterwards.\n",
     RunTracks,

@@ -99,7 +99,8 @@ TEST_F(ProjectCommands, BadAssignmentsChangeNothing)
 
 TEST_F(ProjectCommands, TracksAddRemoveMoveAndList)
 {
-   ASSERT_EQ(Run("tracks " + m_file + " add song.mp3 --title 'My Song' --artist Me --at 1").status, 0);
+   ASSERT_EQ(Run("tracks " + m_file + " add " + (m_dir / "song.mp3") + " --title 'My Song' --artist Me --at 1").status,
+             0);
    std::string list = Run("tracks " + m_file + " list").out;
    EXPECT_EQ(list.rfind("1. file: song.mp3\n   title: My Song\n   artist: Me\n", 0), 0u) << list;
    EXPECT_TRUE(Has(Show(), "\"text\":\"song.mp3|My Song|Me||\""));
@@ -117,6 +118,27 @@ TEST_F(ProjectCommands, TracksAddRemoveMoveAndList)
    EXPECT_NE(Run("tracks " + m_file + " add x.mp3 --title 'a|b'").status, 0);
    EXPECT_NE(Run("tracks " + m_file + " shuffle").status, 0);
    EXPECT_EQ(ReadFile(m_file), before);
+}
+
+TEST_F(ProjectCommands, TrackFilesAreTypedFromTheCurrentFolderAndKeptWithTheProject)
+{
+   const std::string exe = PAGELATHE_EXE;
+   WriteFile(m_dir / "proj/song.mp3", "song");
+   WriteFile(m_dir / "proj/art/c.png", "png");
+   ASSERT_EQ(RunCommand("cd '" + m_dir.Path() + "' && '" + exe + "' new proj/site.plp").status, 0);
+   ASSERT_EQ(RunCommand("cd '" + m_dir.Path() + "' && '" + exe +
+                        "' tracks proj/site.plp add proj/song.mp3 --image proj/art/c.png")
+                 .status,
+             0);
+   const std::string project = m_dir / "proj/site.plp";
+   const std::string shown = Run("show --json " + project).out;
+   EXPECT_TRUE(Has(shown, "\"text\":\"song.mp3|||art/c.png|\"")) << shown;
+   // Published from anywhere, the files are found beside the project.
+   const CommandResult r =
+       RunCommand("cd / && '" + exe + "' publish '" + project + "' -o '" + (m_dir / "out") + "'", true);
+   EXPECT_EQ(r.status, 0) << r.out;
+   EXPECT_EQ(ReadFile(m_dir / "out/media/song.mp3"), "song") << r.out;
+   EXPECT_EQ(ReadFile(m_dir / "out/images/c.png"), "png") << r.out;
 }
 
 TEST_F(ProjectCommands, BreakpointSwitchesLikeTheDesignView)

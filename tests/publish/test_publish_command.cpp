@@ -203,10 +203,13 @@ TEST(PublishCommand, ProjectWithLocalAssetsWarnsOfWhatDidNotArrive)
    ASSERT_EQ(Pagelathe("new " + file).status, 0);
    for (int i = 0; i < 5; ++i)
       ASSERT_EQ(Pagelathe("tracks " + file + " remove 1").status, 0);
+   // Typed from the project's folder, as paths on a command line are.
    for (const std::string& add : {std::string("'music/Song One.mp3' --title 'Rock & Roll' --image art/Cover.PNG"),
                                   "'" + windows + "' --title Win", std::string("missing.mp3 --title Gone"),
                                   std::string("'C:\\x\\..' --title Dots"), std::string("https://example.com/a.mp3")})
-      ASSERT_EQ(Pagelathe("tracks " + file + " add " + add).status, 0) << add;
+      ASSERT_EQ(
+          RunCommand("cd '" + (temp / "project") + "' && '" + PAGELATHE_EXE + "' tracks site.plp add " + add).status, 0)
+          << add;
 
    const std::string out = temp / "out";
    const CommandResult r = Pagelathe("publish " + file + " -o '" + out + "'", true);
