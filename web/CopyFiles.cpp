@@ -4,7 +4,7 @@
 #include "PagelatheExtension.h"
 #include "platform/afx/Resources.h"
 #include "platform/afx/StringFunctions.h"
-#include "web/FileSystem.h"
+#include "platform/kernel/FileSystem.h"
 #include "web/PathRules.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // asset list through which the host reads and rewrites a player's local files.
 #include "PagelatheExtension.h"
 #include "platform/afx/StringFunctions.h"
-#include "web/FileSystem.h"
+#include "platform/kernel/FileSystem.h"
 #include "web/PathRules.h"
 
 namespace {

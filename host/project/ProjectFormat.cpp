@@ -1,6 +1,8 @@
 // The project container: magic, version, tagged sections, length-prefixed pages and players.
 #include "host/project/ProjectFormat.h"
 
+#include "platform/kernel/ReplaceFile.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -258,60 +260,14 @@ std::vector<BYTE> ReadFileBytes(const std::string& path)
 
 void WriteFileSafely(const std::string& path, const std::vector<BYTE>& bytes)
 {
-   const std::size_t slash = path.find_last_of('/');
-   const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-   const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-   std::string temp = dir + "/." + base + ".XXXXXX";
-   const int fd = ::mkstemp(temp.data());
-   if (fd < 0)
-      throw ProjectError(path + ": cannot create a temporary file in " + dir + ": " + std::strerror(errno));
-
-   auto fail = [&](const char* what) {
-      const int e = errno;
-      ::close(fd);
-      ::unlink(temp.c_str());
-      throw ProjectError(path + ": " + what + ": " + std::strerror(e));
-   };
    // The new file keeps the old one's permissions; a new project gets the usual ones.
+   ReplaceOptions options;
    struct stat old {};
-   mode_t mode;
-   if (::stat(path.c_str(), &old) == 0) {
-      mode = old.st_mode & 07777;
-   } else {
-      const mode_t mask = ::umask(0);
-      ::umask(mask);
-      mode = 0666 & ~mask;
-   }
-   if (::fchmod(fd, mode) != 0)
-      fail("cannot set the permissions of the temporary file");
-   std::size_t done = 0;
-   while (done < bytes.size()) {
-      const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-      if (n < 0) {
-         if (errno == EINTR)
-            continue;
-         fail("cannot write");
-      }
-      done += static_cast<std::size_t>(n);
-   }
-   if (::fsync(fd) != 0)
-      fail("cannot flush to disk");
-   if (::close(fd) != 0) {
-      const int e = errno;
-      ::unlink(temp.c_str());
-      throw ProjectError(path + ": cannot write: " + std::strerror(e));
-   }
-   if (::rename(temp.c_str(), path.c_str()) != 0) {
-      const int e = errno;
-      ::unlink(temp.c_str());
-      throw ProjectError(path + ": cannot replace the file: " + std::strerror(e));
-   }
-   // The rename itself is durable only once the folder is flushed.
-   const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-   if (dirFd >= 0) {
-      ::fsync(dirFd);
-      ::close(dirFd);
-   }
+   if (::stat(path.c_str(), &old) == 0)
+      options.mode = static_cast<int>(old.st_mode & 07777);
+   const ReplaceResult result = ReplaceFileContent(path, bytes.data(), bytes.size(), options);
+   if (!result)
+      throw ProjectError(path + ": " + result.Message());
 }
 
 } // namespace project

@@ -4,6 +4,7 @@
 
 #include "PagelatheExtension.h"
 #include "host/Command.h"
+#include "platform/kernel/ReplaceFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -163,13 +164,9 @@ std::string Reason()
 
 void WriteWholeFile(const std::string& path, const std::string& content)
 {
-   FILE* file = std::fopen(path.c_str(), "wb");
-   if (!file)
-      throw PublishError("cannot write " + path + ": " + Reason());
-   const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
-   const bool closed = std::fclose(file) == 0;
-   if (!written || !closed)
-      throw PublishError("cannot write " + path + ": " + Reason());
+   const ReplaceResult written = ReplaceFileContent(path, content.data(), content.size());
+   if (!written)
+      throw PublishError(path + ": " + written.Message());
 }
 
 // ---- Composing a page -------------------------------------------------------------------
@@ -500,9 +497,9 @@ PublishResult PublishSite(const Site& site, const PublishOptions& options)
          }
          const std::string sub = SubFolderOf(s.folderMap, name);
          fs::create_directories(out + sub, error);
-         fs::copy_file(options.jqueryFile, out + href, fs::copy_options::overwrite_existing, error);
-         if (error)
-            throw PublishError("cannot write " + out + href + ": " + error.message());
+         const ReplaceResult copied = CopyReplacing(options.jqueryFile, out + href);
+         if (!copied)
+            throw PublishError(out + href + ": " + copied.Message());
       }
       std::vector<std::string> fontNames;
       for (const CString& f : fonts)

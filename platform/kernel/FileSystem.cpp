@@ -1,0 +1,80 @@
+// The publish step's file operations on POSIX calls (see FileSystem.h).
+#include "platform/kernel/FileSystem.h"
+
+#include "platform/kernel/ReplaceFile.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cwctype>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// 100 ns intervals since 1601-01-01, Windows' file time.
+FILETIME FileTimeOf(const struct timespec& t)
+{
+   constexpr std::int64_t kUnixEpoch = 116444736000000000LL;
+   const std::uint64_t ticks =
+       static_cast<std::uint64_t>(kUnixEpoch + static_cast<std::int64_t>(t.tv_sec) * 10000000LL + t.tv_nsec / 100);
+   return {static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+}
+
+} // namespace
+
+std::string NativePath(const CString& path)
+{
+   std::wstring p = path.str();
+   const bool windowsForm = p.find(L'\\') != std::wstring::npos ||
+                            (p.size() >= 2 && p[1] == L':' && std::iswalpha(static_cast<wint_t>(p[0])));
+   if (windowsForm) {
+      if (p.size() >= 2 && p[1] == L':')
+         p.erase(0, 2);
+      for (wchar_t& ch : p)
+         if (ch == L'\\')
+            ch = L'/';
+   }
+   return CString(p).ToUtf8();
+}
+
+bool CreateDirectoryW(const CString& path)
+{
+   return ::mkdir(path.ToUtf8().c_str(), 0777) == 0;
+}
+
+bool CopyFileW(const CString& source, const CString& destination)
+{
+   return static_cast<bool>(CopyReplacing(NativePath(source), destination.ToUtf8()));
+}
+
+bool WriteNewFile(const CString& path, const void* data, std::size_t size)
+{
+   return static_cast<bool>(ReplaceFileContent(path.ToUtf8(), data, size));
+}
+
+BOOL GetFileAttributesExW(LPCWSTR path, GET_FILEEX_INFO_LEVELS level, void* information)
+{
+   struct stat info {};
+   if (level != GetFileExInfoStandard || ::stat(NativePath(path).c_str(), &info) != 0)
+      return FALSE;
+   auto& data = *static_cast<WIN32_FILE_ATTRIBUTE_DATA*>(information);
+   data.dwFileAttributes = S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+   if (!(info.st_mode & S_IWUSR))
+      data.dwFileAttributes |= FILE_ATTRIBUTE_READONLY;
+   // Linux keeps no creation time; the status change time is the nearest.
+   data.ftCreationTime = FileTimeOf(info.st_ctim);
+   data.ftLastAccessTime = FileTimeOf(info.st_atim);
+   data.ftLastWriteTime = FileTimeOf(info.st_mtim);
+   const auto size = static_cast<std::uint64_t>(info.st_size);
+   data.nFileSizeHigh = static_cast<DWORD>(size >> 32);
+   data.nFileSizeLow = static_cast<DWORD>(size);
+   return TRUE;
+}
+
+LONG CompareFileTime(const FILETIME* a, const FILETIME* b)
+{
+   const std::uint64_t x = (std::uint64_t{a->dwHighDateTime} << 32) | a->dwLowDateTime;
+   const std::uint64_t y = (std::uint64_t{b->dwHighDateTime} << 32) | b->dwLowDateTime;
+   return x < y ? -1 : x > y ? 1 : 0;
+}

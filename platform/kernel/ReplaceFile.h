@@ -1,0 +1,45 @@
+// Writing a file so that it is either wholly replaced or left as it was.
+//
+// The one way this system writes a file: a fresh file with a short unique name is created in
+// the destination's folder (O_CREAT|O_EXCL|O_NOFOLLOW, so nothing planted under that name is
+// ever opened), written, flushed to disk and renamed over the destination. A link standing at
+// the destination is thereby replaced, never written through, and a failure at any step
+// removes the temporary file and leaves the previous file whole. The temporary name is "."
+// followed by at most the first 16 bytes of the destination's name, "." and 6 random letters
+// and digits, so it stays within the file-name limit whatever the destination's name.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+// What happened: error is 0 when the file was replaced, otherwise the errno value of the
+// failing step, which step names ("cannot write", "cannot create a temporary file in DIR"...).
+struct ReplaceResult {
+   int error = 0;
+   std::string step;
+
+   explicit operator bool() const { return error == 0; }
+   // "cannot write: No space left on device"
+   std::string Message() const;
+};
+
+struct ReplaceOptions {
+   int mode = -1;       // permissions of the new file; -1 for 0666 less the umask
+   bool durable = true; // flush the file before the rename and the folder after it
+};
+
+// write puts the content into the open descriptor and returns 0 or an errno value.
+ReplaceResult ReplaceFileContent(const std::string& path, const std::function<int(int fd)>& write,
+                                 const ReplaceOptions& options = {});
+ReplaceResult ReplaceFileContent(const std::string& path, const void* data, std::size_t size,
+                                 const ReplaceOptions& options = {});
+
+// Copies the regular file source over destination (as above) and gives the copy the source's
+// modification time. A destination that is the source itself, reached by another name, is
+// left untouched and counts as done, so a copy onto itself never loses the file.
+ReplaceResult CopyReplacing(const std::string& source, const std::string& destination,
+                            const ReplaceOptions& options = {});
+
+// Writes all bytes to fd; 0 or the errno value of the failed write.
+int WriteAll(int fd, const void* data, std::size_t size);
