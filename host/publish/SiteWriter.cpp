@@ -4,6 +4,7 @@
 
 #include "PagelatheExtension.h"
 #include "host/Command.h"
+#include "host/PlayerIdentifier.h"
 #include "platform/kernel/ReplaceFile.h"
 
 #include <algorithm>
@@ -139,13 +140,6 @@ std::string InStyleElement(std::string css)
    for (std::size_t at = css.find("</"); at != std::string::npos; at = css.find("</", at + 3))
       css.insert(at + 1, 1, '\\');
    return css;
-}
-
-bool IsScriptIdentifier(const std::string& id)
-{
-   if (id.empty() || std::isdigit(static_cast<unsigned char>(id[0])))
-      return false;
-   return std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '$'; });
 }
 
 std::string Utf8(const CString& text)
@@ -403,9 +397,8 @@ void ValidateSite(const Site& site)
          throw PublishError("two pages are named \"" + page.fileName + "\"");
       names.push_back(Lower(page.fileName));
       for (const PlacedPlayer& p : page.players) {
-         if (!IsScriptIdentifier(p.id))
-            throw PublishError("player identifier \"" + p.id +
-                               "\" is not usable as an element id and script name (letters, digits, _ and $)");
+         if (!IsPlayerIdentifier(p.id))
+            throw PublishError(PlayerIdentifierProblem(p.id));
          if (std::find(ids.begin(), ids.end(), p.id) != ids.end())
             throw PublishError("two players share the identifier \"" + p.id + "\"");
          ids.push_back(p.id);

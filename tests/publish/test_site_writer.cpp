@@ -45,8 +45,9 @@ TEST_F(SiteWriterTest, SettingsLeadingOutsideTheSiteAreRefused)
        {"root up", [](Site& s) { s.settings.rootFolder = "a/../../b"; }, "leads outside the site"},
        {"absolute root", [](Site& s) { s.settings.rootFolder = "/srv/assets"; }, "leads outside the site"},
        {"page in a folder", [](Site& s) { s.pages[0].fileName = "../index.html"; }, "not a plain file name"},
-       {"id with a dash", [](Site& s) { s.pages[0].players[0].id = "my-player"; }, "not usable"},
-       {"id with a digit first", [](Site& s) { s.pages[0].players[0].id = "1player"; }, "not usable"},
+       {"id with a dash", [](Site& s) { s.pages[0].players[0].id = "my-player"; }, "cannot serve as element id"},
+       {"id with a digit first", [](Site& s) { s.pages[0].players[0].id = "1player"; }, "cannot serve as element id"},
+       {"id with a dollar", [](Site& s) { s.pages[0].players[0].id = "p$1"; }, "cannot serve as element id"},
        {"two pages of one name",
         [](Site& s) {
            s.pages.push_back(s.pages[0]);
