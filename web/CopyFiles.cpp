@@ -5,7 +5,7 @@
 #include "platform/afx/Resources.h"
 #include "platform/afx/StringFunctions.h"
 #include "platform/kernel/FileSystem.h"
-#include "web/PathRules.h"
+#include "rules/PathRules.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ int CPagelatheExtension::CopyFiles(const wchar_t* folder, const wchar_t*)
    auto copyAsset = [&](const CString& path) {
       const CString fileName = ExtractFileName(path);
       // A name such as ".." would land outside the sub-folder, so it is never copied.
-      if (IsUrl(path) || !IsPlainFileName(fileName))
+      if (IsUrl(path) || !IsPlainFileName(fileName.str()))
          return;
       CopyFileW(path, root + PrepareImagesFolder(root, path) + fileName);
    };

@@ -3,10 +3,11 @@
 // its cost grows with the track list and nothing else.
 #include "PagelatheExtension.h"
 #include "platform/afx/StringFunctions.h"
-#include "web/FolderTable.h"
+#include "rules/HtmlEscape.h"
+#include "rules/PathRules.h"
+#include "rules/SiteUrls.h"
+#include "rules/SubFolderTable.h"
 #include "web/Formatting.h"
-#include "web/HtmlEscape.h"
-#include "web/PathRules.h"
 
 #include <string>
 #include <sys/mman.h>
@@ -182,17 +183,11 @@ CString CPagelatheExtension::GetHtml(const wchar_t*)
 
    const CString shared = GetSharedFolder();
    const SubFolderTable folders(m_PublishFolders);
-   // A local file's URL: shared folder, the extension's sub-folder and "/", the file name.
    auto fileUrl = [&](std::wstring_view field) {
-      CString path(field);
-      if (IsUrl(path))
-         return path;
-      std::wstring url = shared.str();
-      const std::wstring_view subFolder = folders.Find(field);
-      if (!subFolder.empty())
-         url.append(subFolder).append(1, L'/');
-      const std::size_t sep = field.find_last_of(L"\\/");
-      url.append(sep == std::wstring_view::npos ? field : field.substr(sep + 1));
+      if (IsUrl(field))
+         return CString(std::wstring(field));
+      std::wstring url;
+      AppendLocalFileUrl(url, shared.str(), folders, field);
       return CString(std::move(url));
    };
 

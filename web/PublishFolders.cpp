@@ -1,9 +1,10 @@
-// The host's publish folders, the folder lookup by extension, the shared path rules and the
-// asset list through which the host reads and rewrites a player's local files.
+// The host's publish folders, the folder lookup by extension and the asset list through which
+// the host reads and rewrites a player's local files.
+#include "web/PublishFolders.h"
 #include "PagelatheExtension.h"
 #include "platform/afx/StringFunctions.h"
 #include "platform/kernel/FileSystem.h"
-#include "web/PathRules.h"
+#include "rules/SubFolderTable.h"
 
 namespace {
 
@@ -13,37 +14,11 @@ constexpr int kCoverField = 3;
 
 } // namespace
 
-// Only the ASCII letters fold to "h", "t", "p" and "s", so comparing ASCII-folded characters
-// finds exactly what a search of the lower-cased text finds, without making that copy.
-bool IsUrl(const CString& text)
-{
-   const std::wstring& t = text.str();
-   auto fold = [](wchar_t ch) { return ch >= L'A' && ch <= L'Z' ? static_cast<wchar_t>(ch + 32) : ch; };
-   for (std::size_t i = 0; i + 5 <= t.size(); ++i) {
-      if (fold(t[i]) != L'h' || fold(t[i + 1]) != L't' || fold(t[i + 2]) != L't' || fold(t[i + 3]) != L'p')
-         continue;
-      if (t[i + 4] == L':' || (i + 6 <= t.size() && fold(t[i + 4]) == L's' && t[i + 5] == L':'))
-         return true;
-   }
-   return false;
-}
-
-CString ExtractFileName(const CString& path)
-{
-   const std::size_t last = path.str().find_last_of(L"\\/");
-   return last == std::wstring::npos ? path : CString(path.str().substr(last + 1));
-}
-
 void CreateFolderPath(const CString& path)
 {
    for (int i = path.Find(L'/', 1); i >= 0; i = path.Find(L'/', i + 1))
       CreateDirectoryW(path.Left(i));
    CreateDirectoryW(path);
-}
-
-bool IsPlainFileName(const CString& name)
-{
-   return !name.IsEmpty() && name != L"." && name != L"..";
 }
 
 void CPagelatheExtension::SetPublishFolders(CStringArray& folders)
@@ -68,25 +43,10 @@ CString CPagelatheExtension::GetPublishRoot(const wchar_t* folder)
    return m_RootFolder.IsEmpty() ? CString(folder) : m_RootFolder;
 }
 
+// The table lower-cases the stored list in place; callers see that side effect.
 CString CPagelatheExtension::GetPublishSubFolder(const wchar_t* path)
 {
-   CString ext;
-   _wsplitpath(path, nullptr, nullptr, nullptr, &ext);
-   if (ext.IsEmpty())
-      return CString();
-   ext.MakeLower();
-   ext.Remove(L'.');
-   CString result;
-   for (int i = 0; i < m_PublishFolders.GetSize(); ++i) {
-      // The lookup leaves the stored list lower case; callers see that side effect.
-      CString& entry = m_PublishFolders.ElementAt(i);
-      entry.MakeLower();
-      CString key;
-      AfxExtractSubString(key, entry, 0, L'|');
-      if (key == ext)
-         AfxExtractSubString(result, entry, 1, L'|');
-   }
-   return result;
+   return CString(std::wstring(SubFolderTable(m_PublishFolders).Find(path)));
 }
 
 CString CPagelatheExtension::PrepareImagesFolder(const wchar_t* root, const wchar_t* path)

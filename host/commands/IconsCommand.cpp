@@ -2,6 +2,7 @@
 // published page get them, and optionally a page that shows them side by side.
 #include "host/Command.h"
 #include "host/ModuleLoader.h"
+#include "rules/HtmlEscape.h"
 
 #include <cstdio>
 #include <fstream>
@@ -31,30 +32,6 @@ CString CodeText(const CString& glyph)
    return code;
 }
 
-CString HtmlEscaped(const CString& text)
-{
-   CString out;
-   for (wchar_t c : text.str()) {
-      switch (c) {
-      case L'&':
-         out += L"&amp;";
-         break;
-      case L'<':
-         out += L"&lt;";
-         break;
-      case L'>':
-         out += L"&gt;";
-         break;
-      case L'"':
-         out += L"&quot;";
-         break;
-      default:
-         out.AppendChar(c);
-      }
-   }
-   return out;
-}
-
 int RunIcons(CommandContext& context)
 {
    const std::string font = TakeOption(context.args, "--font").value_or("Font Awesome");
@@ -82,17 +59,17 @@ int RunIcons(CommandContext& context)
    object->m_IconFont = fontName;
    object->SetFontLibraryFolder(CString::FromUtf8(library), CString::FromUtf8(fontAwesome));
 
-   CString page = L"<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Icons of " + HtmlEscaped(fontName) +
+   CString page = L"<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Icons of " + EscapeHtml(fontName) +
                   L"</title>\n<style>body{font-family:sans-serif}td{padding:6px 12px;border-bottom:1px solid #ddd}"
                   L"svg{width:64px;height:64px;fill:#222;background:#f2f2f2}</style></head><body>\n<h1>" +
-                  HtmlEscaped(fontName) + L" (" + HtmlEscaped(familyOf(object.get(), fontName)) +
+                  EscapeHtml(fontName) + L" (" + EscapeHtml(familyOf(object.get(), fontName)) +
                   L")</h1>\n<table>\n<tr><th>Icon</th><th>Glyph</th><th>SVG</th></tr>\n";
    for (const std::string& name : context.args) {
       const CString icon = CString::FromUtf8(name);
       const CString code = CodeText(glyphOf(object.get(), fontName, icon));
       const CString element = elementOf(object.get(), icon, nullptr);
       PrintText(icon + L"\t" + code + L"\t" + element + L"\n");
-      page += L"<tr><td>" + HtmlEscaped(icon) + L"</td><td>" + code + L"</td><td>" + element + L"</td></tr>\n";
+      page += L"<tr><td>" + EscapeHtml(icon) + L"</td><td>" + code + L"</td><td>" + element + L"</td></tr>\n";
    }
    page += L"</table>\n</body></html>\n";
 

@@ -31,6 +31,22 @@ void UseDemoMedia(CPagelatheExtension& player, const std::string& demo)
    }
 }
 
+std::string Counted(std::size_t n, const char* one, const char* many)
+{
+   return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// One line that says what the publish did, so that a site whose tracks all stayed web
+// addresses does not pass for one that plays offline.
+std::string SummaryLine(const PublishResult& r)
+{
+   return "published " + Counted(r.pagesWritten.size(), "page", "pages") + ", " +
+          Counted(r.players, "player", "players") + ": " + Counted(r.tracksCopied, "track copied", "tracks copied") +
+          ", " + Counted(r.tracksAtWebAddresses, "track left as a web address", "tracks left as web addresses") +
+          " (not checked), " + Counted(r.warnings.size(), "warning", "warnings") +
+          (r.errors.empty() ? "" : ", " + Counted(r.errors.size(), "error", "errors"));
+}
+
 // Progress on one line of a terminal, rewritten in place.
 void ShowProgress(const std::string& text, int step, int steps)
 {
@@ -69,7 +85,7 @@ int RunPublish(CommandContext& context)
       site.pages.push_back({"index.html", "Plura Music Player", {768}, {{"player1", rect, player->get()}}});
    }
 
-   PublishOptions options{output, jquery, nullptr};
+   PublishOptions options{output, jquery, nullptr, context.args.empty() ? std::string() : context.args[0]};
    const bool terminal = ::isatty(STDERR_FILENO) == 1;
    if (terminal)
       options.progress = ShowProgress;
@@ -85,9 +101,12 @@ int RunPublish(CommandContext& context)
       std::fputs("\r\033[K", stderr);
    for (const std::string& w : result.warnings)
       std::fprintf(stderr, "pagelathe: warning: %s\n", w.c_str());
+   for (const std::string& e : result.errors)
+      std::fprintf(stderr, "pagelathe: error: %s\n", e.c_str());
    for (const std::string& page : result.pagesWritten)
       std::printf("%s\n", page.c_str());
-   return 0;
+   std::fprintf(stderr, "pagelathe: %s\n", SummaryLine(result).c_str());
+   return result.errors.empty() ? 0 : 1;
 }
 
 const CommandRegistrar kPublish{{

@@ -1,11 +1,18 @@
-// The host's publishing (see SiteWriter.h). Sections: path rules the host shares with the
-// module's contract; checking a site; composing a page; publishing; checking the assets.
+// The host's publishing (see SiteWriter.h). Sections: text helpers; composing a page; checking
+// a site; publishing. The path rules are the module's own (rules/), the asset copies are
+// planned and checked in AssetCopies.
 #include "host/publish/SiteWriter.h"
 
 #include "PagelatheExtension.h"
 #include "host/Command.h"
 #include "host/PlayerIdentifier.h"
 #include "platform/kernel/ReplaceFile.h"
+#include "host/publish/AssetCopies.h"
+#include "host/publish/FolderMap.h"
+#include "host/publish/PublishGuard.h"
+#include "rules/HtmlEscape.h"
+#include "rules/PathRules.h"
+#include "rules/SiteUrls.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -20,7 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// ---- Path rules -------------------------------------------------------------------------
+// ---- Text helpers -----------------------------------------------------------------------
 
 std::string Lower(std::string text)
 {
@@ -28,49 +35,22 @@ std::string Lower(std::string text)
    return text;
 }
 
+std::string Utf8(const CString& text)
+{
+   return text.ToUtf8();
+}
+CString Wide(const std::string& text)
+{
+   return CString::FromUtf8(text);
+}
 bool IsUrlText(const std::string& text)
 {
-   const std::string lower = Lower(text);
-   return lower.find("http:") != std::string::npos || lower.find("https:") != std::string::npos;
+   return IsUrl(Wide(text));
 }
 
-std::string FileNameOf(const std::string& path)
+std::string EscapeText(const std::string& text)
 {
-   const std::size_t last = path.find_last_of("\\/");
-   return last == std::string::npos ? path : path.substr(last + 1);
-}
-
-// The sub-folder the folder map gives a file by its extension: the module's rule, so the
-// host knows where each copy should have arrived.
-std::string SubFolderOf(const std::vector<std::string>& folderMap, const std::string& path)
-{
-   const std::string name = FileNameOf(path.size() >= 2 && path[1] == ':' ? path.substr(2) : path);
-   const std::size_t dot = name.rfind('.');
-   if (dot == std::string::npos)
-      return {};
-   std::string ext = Lower(name.substr(dot));
-   ext.erase(std::remove(ext.begin(), ext.end(), '.'), ext.end());
-   std::string result;
-   for (const std::string& entry : folderMap) {
-      const std::string lower = Lower(entry);
-      const std::size_t bar = lower.find('|');
-      if (lower.substr(0, bar) == ext)
-         result = bar == std::string::npos ? std::string() : lower.substr(bar + 1, lower.find('|', bar + 1) - bar - 1);
-   }
-   return result;
-}
-
-// The file a stored path names here: a path in Windows form has its backslashes turned into
-// "/" and its drive letter dropped, as the module's own copying does.
-std::string LocalPath(std::string path)
-{
-   if (path.find('\\') != std::string::npos ||
-       (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0])))) {
-      if (path.size() >= 2 && path[1] == ':')
-         path.erase(0, 2);
-      std::replace(path.begin(), path.end(), '\\', '/');
-   }
-   return path;
+   return Utf8(EscapeHtml(Wide(text)));
 }
 
 bool StaysInside(const std::string& relative)
@@ -92,35 +72,6 @@ std::string WithSlash(std::string folder)
    return folder;
 }
 
-std::string Join(const std::string& subFolder, const std::string& name)
-{
-   return subFolder.empty() ? name : subFolder + "/" + name;
-}
-
-std::string EscapeText(const std::string& text)
-{
-   std::string out;
-   for (char c : text) {
-      switch (c) {
-      case '&':
-         out += "&amp;";
-         break;
-      case '<':
-         out += "&lt;";
-         break;
-      case '>':
-         out += "&gt;";
-         break;
-      case '"':
-         out += "&quot;";
-         break;
-      default:
-         out += c;
-      }
-   }
-   return out;
-}
-
 std::string CssString(const std::string& text)
 {
    std::string out = "\"";
@@ -140,15 +91,6 @@ std::string InStyleElement(std::string css)
    for (std::size_t at = css.find("</"); at != std::string::npos; at = css.find("</", at + 3))
       css.insert(at + 1, 1, '\\');
    return css;
-}
-
-std::string Utf8(const CString& text)
-{
-   return text.ToUtf8();
-}
-CString Wide(const std::string& text)
-{
-   return CString::FromUtf8(text);
 }
 
 std::string Reason()
@@ -272,92 +214,6 @@ std::string ComposePage(const SitePage& page, const std::vector<PlayerTexts>& pl
    return out;
 }
 
-// ---- Checking the assets ----------------------------------------------------------------
-
-struct AssetCopy {
-   int track;          // from 1
-   const char* kind;   // "audio" or "cover"
-   std::string source; // as stored
-   std::string target; // where the copy should be
-};
-
-std::string Describe(const AssetCopy& a, const std::string& id)
-{
-   return "player " + id + ", track " + std::to_string(a.track) + ": " + a.kind + " file \"" + a.source + "\"";
-}
-
-bool SameFile(const struct stat& a, const struct stat& b)
-{
-   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// Lists what did not arrive where the markup points: missing sources, names that would leave
-// the site, failed copies, and files that another track's file of the same name replaced.
-void CheckAssets(const PlacedPlayer& p, const PublishSettings& s, const std::string& root,
-                 std::vector<std::string>& out)
-{
-   std::vector<std::pair<int, std::string>> warnings; // by track, listed in track order
-
-   CPagelatheExtension& o = *p.object;
-   const int count = o.GetAssetCount();
-   const int tracks = count / 2;
-   std::vector<AssetCopy> copies;
-   for (int i = 0; i < count; ++i) {
-      const std::string path = Utf8(o.GetAssetFileName(i));
-      AssetCopy a{i % tracks + 1, i < tracks ? "audio" : "cover", path, {}};
-      if (path.empty()) {
-         if (i < tracks)
-            warnings.emplace_back(a.track, "player " + p.id + ", track " + std::to_string(a.track) + ": no audio file");
-         continue;
-      }
-      if (IsUrlText(path))
-         continue;
-      const std::string name = FileNameOf(path);
-      if (name.empty() || name == "." || name == "..") {
-         warnings.emplace_back(a.track, Describe(a, p.id) + " was not copied: its name would lead outside the site");
-         continue;
-      }
-      a.target = root + Join(SubFolderOf(s.folderMap, path), name);
-      copies.push_back(std::move(a));
-   }
-   // The copying ran in track order, audio and cover in turn, so of the copies to one target
-   // the last whose source could be read is the one there now.
-   std::vector<AssetCopy> order = std::move(copies);
-   std::stable_sort(order.begin(), order.end(),
-                    [](const AssetCopy& x, const AssetCopy& y) { return x.track < y.track; });
-   std::vector<struct stat> sources(order.size());
-   std::vector<bool> readable(order.size());
-   std::map<std::string, std::size_t> last;
-   for (std::size_t i = 0; i < order.size(); ++i) {
-      readable[i] = ::stat(LocalPath(order[i].source).c_str(), &sources[i]) == 0 && S_ISREG(sources[i].st_mode);
-      if (readable[i])
-         last[order[i].target] = i;
-   }
-
-   for (std::size_t i = 0; i < order.size(); ++i) {
-      const AssetCopy& a = order[i];
-      if (!readable[i]) {
-         warnings.emplace_back(a.track, Describe(a, p.id) + " was not found");
-         continue;
-      }
-      const std::size_t winner = last[a.target];
-      if (winner != i) {
-         if (!SameFile(sources[i], sources[winner]))
-            warnings.emplace_back(a.track, Describe(a, p.id) + " was replaced by track " +
-                                               std::to_string(order[winner].track) + "'s file of the same name at " +
-                                               a.target);
-         continue;
-      }
-      struct stat target {};
-      if (::stat(a.target.c_str(), &target) != 0 ||
-          (!SameFile(sources[i], target) && target.st_size != sources[i].st_size))
-         warnings.emplace_back(a.track, Describe(a, p.id) + " could not be copied to " + a.target);
-   }
-   std::stable_sort(warnings.begin(), warnings.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-   for (auto& w : warnings)
-      out.push_back(std::move(w.second));
-}
-
 } // namespace
 
 // ---- Checking a site --------------------------------------------------------------------
@@ -376,18 +232,19 @@ PublishSettings DefaultPublishSettings()
    return s;
 }
 
+void CheckPublishFolders(const PublishSettings& settings)
+{
+   for (const std::string& entry : settings.folderMap)
+      if (!StaysInside(Utf8(CString(SubFolderTable::EntrySubFolder(Wide(entry).str())))))
+         throw PublishError("folder map entry \"" + entry + "\" leads outside the site; give a relative sub-folder");
+   if (!StaysInside(settings.rootFolder))
+      throw PublishError("root folder \"" + settings.rootFolder +
+                         "\" leads outside the site; give a folder relative to the output folder");
+}
+
 void ValidateSite(const Site& site)
 {
-   for (const std::string& entry : site.settings.folderMap) {
-      const std::size_t bar = entry.find('|');
-      const std::string sub =
-          bar == std::string::npos ? std::string() : entry.substr(bar + 1, entry.find('|', bar + 1) - bar - 1);
-      if (!StaysInside(sub))
-         throw PublishError("folder map entry \"" + entry + "\" leads outside the site; give a relative sub-folder");
-   }
-   if (!StaysInside(site.settings.rootFolder))
-      throw PublishError("root folder \"" + site.settings.rootFolder +
-                         "\" leads outside the site; give a folder relative to the output folder");
+   CheckPublishFolders(site.settings);
    std::vector<std::string> names, ids;
    for (const SitePage& page : site.pages) {
       if (page.fileName.empty() || page.fileName.find_first_of("/\\") != std::string::npos || page.fileName == "." ||
@@ -408,6 +265,51 @@ void ValidateSite(const Site& site)
 
 // ---- Publishing -------------------------------------------------------------------------
 
+namespace {
+
+constexpr const char* kRuntimeFiles[] = {"plura-music-player.min.js", "plura-music-player.css"};
+constexpr const char* kJquery = "jquery-1.12.4.min.js";
+
+// The first local audio or cover file of the site as stored, or empty.
+std::string FirstLocalFile(const Site& site)
+{
+   for (const SitePage& page : site.pages)
+      for (const PlacedPlayer& p : page.players)
+         for (int i = 0; i < p.object->GetAssetCount(); ++i) {
+            const CString path = p.object->GetAssetFileName(i);
+            if (!path.IsEmpty() && !IsUrl(path))
+               return Utf8(path);
+         }
+   return {};
+}
+
+// The markup names a local file by the shared folder followed by its place, and the copy lands
+// at that place below the copy root: a relative shared folder must lead from the pages to the
+// copy root, as a prefix, or every such link is dead. Checked on the site's first local file
+// (or a stand-in name), since every file's place follows the shared folder the same way.
+void CheckSharedFolder(const Site& site, const std::string& out, const std::string& copyRoot, const FolderMap& folders,
+                       std::vector<std::string>& warnings)
+{
+   const std::string& shared = site.settings.sharedFolder;
+   if (IsUrlText(shared) || (!shared.empty() && shared[0] == '/'))
+      return;
+   const std::string example = FirstLocalFile(site);
+   const std::string file = example.empty() ? "a.mp3" : example;
+   std::wstring url;
+   AppendLocalFileUrl(url, Wide(shared).str(), folders.Table(), Wide(file).str());
+   const std::string link = Utf8(CString(std::move(url)));
+   const std::string named = (fs::path(out) / FilePathOfUrl(link)).lexically_normal().string();
+   const std::string copied = (fs::path(copyRoot) / folders.Place(file)).lexically_normal().string();
+   if (named != copied)
+      warnings.push_back("the shared folder \"" + shared + "\" does not lead from the pages to " + copyRoot +
+                         ", where the assets are copied: a page names " +
+                         (example.empty() ? std::string("a file") : "\"" + example + "\"") + " as \"" + link +
+                         "\", which is " + named + ", but the file is copied to " + copied +
+                         "; their links will not resolve");
+}
+
+} // namespace
+
 PublishResult PublishSite(const Site& site, const PublishOptions& options)
 {
    ValidateSite(site);
@@ -426,18 +328,31 @@ PublishResult PublishSite(const Site& site, const PublishOptions& options)
       if (error)
          throw PublishError("cannot create root folder " + root + ": " + error.message());
    }
+   const std::string copyRoot = root.empty() ? out : root;
+   const FolderMap folders(s.folderMap);
 
    PublishResult result;
-   // The markup names local assets as the shared folder followed by sub-folder and name, the
-   // copies land under the root folder (or beside the page): a relative shared folder that does
-   // not lead from the pages to that folder gives links that do not resolve.
-   if (!IsUrlText(s.sharedFolder) && (s.sharedFolder.empty() || s.sharedFolder[0] != '/')) {
-      const fs::path linked = (fs::path(out) / s.sharedFolder).lexically_normal();
-      const fs::path copied = fs::path(root.empty() ? out : root).lexically_normal();
-      if (WithSlash(linked.string()) != WithSlash(copied.string()))
-         result.warnings.push_back("the shared folder \"" + s.sharedFolder + "\" does not lead from the pages to " +
-                                   copied.string() + ", where the assets are copied; their links will not resolve");
-   }
+   CheckSharedFolder(site, out, copyRoot, folders, result.warnings);
+
+   // Known before anything is written: the host's own files, and every input of the publish.
+   PublishGuard guard;
+   for (const SitePage& page : site.pages)
+      guard.AddHostFile(out + page.fileName, "the page " + page.fileName);
+   guard.AddHostFile(out + folders.Place(kJquery), "jQuery");
+   for (const char* file : kRuntimeFiles)
+      guard.AddHostFile(out + folders.Place(file), std::string("the player's runtime file ") + file);
+   guard.AddInput(options.projectFile, "the project file " + options.projectFile);
+   guard.AddInput(options.jqueryFile, "the host's jQuery " + options.jqueryFile);
+   for (const SitePage& page : site.pages)
+      for (const PlacedPlayer& p : page.players)
+         AssetCopies::ProtectSources(p, guard);
+   // A write onto an input is refused; the rest of the publish goes on.
+   auto refused = [&](const std::string& what, const std::string& path) {
+      const std::string* input = guard.InputAt(path);
+      if (input)
+         result.errors.push_back(what + " was not written: " + path + " is " + *input + ", which it would overwrite");
+      return input != nullptr;
+   };
 
    CStringArray folderMap;
    for (const std::string& entry : s.folderMap)
@@ -473,43 +388,56 @@ PublishResult PublishSite(const Site& site, const PublishOptions& options)
       std::vector<std::string> links;
       for (const CString& r : resources) {
          const std::string name = Utf8(r);
-         const std::string href = Join(SubFolderOf(s.folderMap, name), name);
+         const std::string place = folders.Place(name);
+         std::wstring url;
+         AppendUrlPath(url, Wide(place).str());
+         const std::string href = EscapeText(Utf8(CString(std::move(url))));
          const std::string ext =
              Lower(name.substr(name.rfind('.') == std::string::npos ? name.size() : name.rfind('.')));
          if (ext == ".css")
-            links.push_back("<link rel=\"stylesheet\" href=\"" + EscapeText(href) + "\">");
+            links.push_back("<link rel=\"stylesheet\" href=\"" + href + "\">");
          else
-            links.push_back("<script type=\"text/javascript\" src=\"" + EscapeText(href) + "\"></script>");
+            links.push_back("<script type=\"text/javascript\" src=\"" + href + "\"></script>");
          if (resourcesPublished.count(name))
             continue;
          resourcesPublished[name] = true;
-         if (name != "jquery-1.12.4.min.js" || options.jqueryFile.empty()) {
+         if (name != kJquery || options.jqueryFile.empty()) {
             result.warnings.push_back("page " + page.fileName + ": resource \"" + name +
                                       "\" is not one this host supplies");
             continue;
          }
-         const std::string sub = SubFolderOf(s.folderMap, name);
-         fs::create_directories(out + sub, error);
-         const ReplaceResult copied = CopyReplacing(options.jqueryFile, out + href);
+         const std::string target = out + place;
+         if (PublishGuard::SameFile(options.jqueryFile, target) || refused("jQuery", target))
+            continue;
+         fs::create_directories(fs::path(target).parent_path(), error);
+         const ReplaceResult copied = CopyReplacing(options.jqueryFile, target);
          if (!copied)
-            throw PublishError(out + href + ": " + copied.Message());
+            throw PublishError(target + ": " + copied.Message());
       }
       std::vector<std::string> fontNames;
       for (const CString& f : fonts)
          fontNames.push_back(Utf8(f));
 
       const std::string pagePath = out + page.fileName;
-      WriteWholeFile(pagePath, ComposePage(page, texts, links, fontNames));
-      result.pagesWritten.push_back(pagePath);
+      if (!refused("the page " + page.fileName, pagePath)) {
+         WriteWholeFile(pagePath, ComposePage(page, texts, links, fontNames));
+         result.pagesWritten.push_back(pagePath);
+      }
 
       for (const PlacedPlayer& p : page.players) {
          progress("copying the files of " + p.id);
+         AssetCopies assets(p, folders, copyRoot, guard);
+         assets.Withhold();
          p.object->CopyFiles(Wide(out), L"");
-         CheckAssets(p, s, root.empty() ? out : root, result.warnings);
+         assets.Restore();
+         assets.Check(result.warnings);
+         ++result.players;
+         result.tracksCopied += assets.TracksCopied();
+         result.tracksAtWebAddresses += assets.TracksAtWebAddresses();
          // The module reports nothing; its two runtime files missing means the page's own
          // folder could not be written.
-         for (const char* file : {"plura-music-player.min.js", "plura-music-player.css"}) {
-            const std::string path = out + Join(SubFolderOf(s.folderMap, file), file);
+         for (const char* file : kRuntimeFiles) {
+            const std::string path = out + folders.Place(file);
             if (!fs::exists(path))
                throw PublishError("cannot write " + path + ": the player's runtime file was not written");
          }

@@ -21,17 +21,28 @@ struct PublishOptions {
    std::string jqueryFile; // the host's copy of jQuery 1.12.4
    // Called before each step with a short description, the step number and the step count.
    std::function<void(const std::string&, int, int)> progress;
+   std::string projectFile; // the project published, never written over; empty for none
 };
 
 struct PublishResult {
    std::vector<std::string> pagesWritten; // paths of the pages
    std::vector<std::string> warnings;     // one line each, without "warning: "
+   // Writes refused because they would overwrite an input of the publish (the project file, a
+   // source); everything else was published.
+   std::vector<std::string> errors;
+   int players = 0;
+   int tracksCopied = 0;         // tracks whose local audio file arrived
+   int tracksAtWebAddresses = 0; // tracks whose audio is a web address, not checked
 };
 
-// Throws PublishError; a missing local asset is a warning, not an error.
+// Throws PublishError; a missing local asset is a warning, not an error. Never writes over an
+// input of the publish, and an asset never takes the place of one of the host's own files.
 PublishResult PublishSite(const Site& site, const PublishOptions& options);
 
 // Checks a site's settings and pages before anything is written (PublishError when unfit):
 // identifiers that are not script identifiers, page names that are not plain file names,
 // folders that would lead outside the output folder.
 void ValidateSite(const Site& site);
+// The part of that check the publish settings alone decide: folder map sub-folders and the root
+// folder must be relative and must not lead up with "..".
+void CheckPublishFolders(const PublishSettings& settings);

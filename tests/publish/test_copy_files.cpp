@@ -160,6 +160,16 @@ TEST_F(CopyFilesTest, WindowsAndPosixPathsLandWhereTheMarkupPoints)
    EXPECT_EQ(ReadFile(temp / "site/media/Win Song.mp3"), "windows");
 }
 
+// The page's URL percent-encodes "#", "%" and "?"; the copy keeps the file's real name, which
+// is what a browser asks for once it decodes the URL.
+TEST_F(CopyFilesTest, NamesWithUrlCharactersKeepTheirRealName)
+{
+   o.m_Tracks.Add(Source("#1 100% Why?.mp3", "odd") + L"|T|A|");
+   o.CopyFiles(Page(), L"");
+   EXPECT_GE(o.GetHtml(L"").Find(L"data-url=\"media/%231 100%25 Why%3F.mp3\""), 0);
+   EXPECT_EQ(ReadFile(temp / "site/media/#1 100% Why?.mp3"), "odd");
+}
+
 TEST_F(CopyFilesTest, RuntimeFileNameLowerCasedButNotItsFolder)
 {
    CStringArray folders;

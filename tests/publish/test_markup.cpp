@@ -146,6 +146,11 @@ TEST(Markup, TrackFieldCases)
        {"local POSIX path", L"/home/me/Song.ogg|T|A|/home/me/cover",
         Track(1, L"", L"A", L"T", L"shared/cover", L"shared/Song.ogg", L"A")},
        {"empty audio field", L"|T|A", Track(1, L"", L"A", L"T", L"", L"shared/", L"A")},
+       // "#", "%" and "?" of a local name would cut or change the URL; only they are encoded.
+       {"local name with #, % and ?", L"C:\\Music\\#1 100% Why?.mp3|T|A|/art/a&b #2.jpg",
+        Track(1, L"", L"A", L"T", L"shared/images/a&amp;b %232.jpg", L"shared/media/%231 100%25 Why%3F.mp3", L"A")},
+       {"URL with # and ? untouched", L"https://e/a.mp3?x#y",
+        Track(1, L"", L"", L"", L"", L"https://e/a.mp3?x#y", L"")},
        {"extra fields ignored", L"https://e/a.mp3|T|A|https://e/c.jpg|Al|more|fields",
         Track(1, L"Al", L"A", L"T", L"https://e/c.jpg", L"https://e/a.mp3", L"A - Al")},
    };

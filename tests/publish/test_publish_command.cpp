@@ -97,8 +97,12 @@ TEST(PublishCommand, DefaultSitePageIsCompleteAndSelfContained)
    WriteFile(temp / "site/notes.txt", "my own file");
    const CommandResult r = Pagelathe("publish -o '" + (temp / "site") + "'", true);
    ASSERT_EQ(r.status, 0) << r.out;
-   EXPECT_EQ(r.out.find("warning"), std::string::npos) << r.out;
+   EXPECT_EQ(r.out.find("warning:"), std::string::npos) << r.out;
    EXPECT_EQ(ReadFile(temp / "site/notes.txt"), "my own file");
+   EXPECT_NE(r.out.find("pagelathe: published 1 page, 1 player: 5 tracks copied, 0 tracks left as web addresses "
+                        "(not checked), 0 warnings\n"),
+             std::string::npos)
+       << r.out;
 
    const std::string html = ReadFile(temp / "site/index.html");
    ASSERT_FALSE(html.empty());
@@ -176,6 +180,19 @@ TEST(PublishCommand, OutputThatCannotBeWrittenIsAnError)
    ::chmod((temp / "locked").c_str(), 0700);
 }
 
+// A new project plays the module's default web addresses; the summary says that nothing was copied.
+TEST(PublishCommand, SummaryOfANewProjectCountsWebAddresses)
+{
+   TempFolder temp;
+   ASSERT_EQ(Pagelathe("new '" + (temp / "p.plp") + "'").status, 0);
+   const CommandResult r = Pagelathe("publish '" + (temp / "p.plp") + "' -o '" + (temp / "site") + "'", true);
+   EXPECT_EQ(r.status, 0);
+   EXPECT_NE(r.out.find("published 1 page, 1 player: 0 tracks copied, 5 tracks left as web addresses (not checked), "
+                        "0 warnings\n"),
+             std::string::npos)
+       << r.out;
+}
+
 TEST(PublishCommand, HelpAndUsage)
 {
    EXPECT_NE(Pagelathe("publish --help").out.find("usage: pagelathe publish [PROJECT] [-o DIR]"), std::string::npos);
@@ -223,6 +240,10 @@ TEST(PublishCommand, ProjectWithLocalAssetsWarnsOfWhatDidNotArrive)
    EXPECT_EQ(r.out.find("track 1"), std::string::npos) << r.out;
    EXPECT_EQ(r.out.find("track 2"), std::string::npos) << r.out;
    EXPECT_EQ(r.out.find("track 5"), std::string::npos) << r.out;
+   EXPECT_NE(r.out.find("published 1 page, 1 player: 2 tracks copied, 1 track left as a web address (not checked), "
+                        "2 warnings\n"),
+             std::string::npos)
+       << r.out;
 
    const std::string html = ReadFile(out + "/index.html");
    for (const std::string named : {"media/Song One.mp3", "media/Other.mp3", "images/Cover.PNG"}) {

@@ -1,9 +1,11 @@
 // The folder lookup by extension, the path rules and the asset list.
 #include "PagelatheExtension.h"
+#include "rules/HtmlEscape.h"
+#include "rules/PathRules.h"
+#include "rules/SiteUrls.h"
+#include "rules/SubFolderTable.h"
 #include "support/TempFolder.h"
-#include "web/FolderTable.h"
-#include "web/HtmlEscape.h"
-#include "web/PathRules.h"
+#include "web/PublishFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -149,6 +151,49 @@ TEST(PathRules, CreateFolderPathMakesEveryLevel)
    EXPECT_TRUE(std::filesystem::is_directory(temp / "a/b/c"));
    CreateFolderPath(CString::FromUtf8(temp / "a/b/c")); // existing: ignored
    EXPECT_TRUE(std::filesystem::is_directory(temp / "a/b/c"));
+}
+
+TEST(SiteUrls, PlaceAndUrlOfALocalFile)
+{
+   CStringArray map;
+   map.Add(L"MP3|Media");
+   map.Add(L"png|a#b");
+   const SubFolderTable folders(map);
+   struct Case {
+      const wchar_t* shared;
+      const wchar_t* path;
+      const wchar_t* place;
+      const wchar_t* url;
+   } const cases[] = {
+       {L"", L"C:\\Music\\Song One.mp3", L"media/Song One.mp3", L"media/Song One.mp3"},
+       {L"../s/", L"/m/100%?#.MP3", L"media/100%?#.MP3", L"../s/media/100%25%3F%23.MP3"},
+       {L"", L"/m/x.png", L"a#b/x.png", L"a%23b/x.png"}, // the sub-folder is part of the path too
+       {L"s%20/", L"notes", L"notes", L"s%20/notes"},    // the shared folder is the host's, as given
+       {L"", L"", L"", L""},
+   };
+   for (const Case& c : cases) {
+      EXPECT_EQ(AssetPlace(folders, c.path), c.place) << CString(c.path).ToUtf8();
+      std::wstring url;
+      AppendLocalFileUrl(url, c.shared, folders, c.path);
+      EXPECT_EQ(url, c.url) << CString(c.path).ToUtf8();
+   }
+}
+
+TEST(SiteUrls, FilePathOfAUrlAsABrowserReadsIt)
+{
+   struct Case {
+      const char* url;
+      const char* path;
+   } const cases[] = {
+       {"media/%231 100%25 Why%3F.mp3", "media/#1 100% Why?.mp3"},
+       {"assets/a.mp3?v=2#t=3", "assets/a.mp3"},
+       {"a%2fb%C3%A9", "a/b\xC3\xA9"},
+       {"100%", "100%"},   // a "%" without two digits after it stays
+       {"%zz%4", "%zz%4"}, // so do bad digits
+       {"", ""},
+   };
+   for (const Case& c : cases)
+      EXPECT_EQ(FilePathOfUrl(c.url), c.path) << c.url;
 }
 
 TEST(HtmlEscaping, EveryCharacterAndEntitiesOnceMore)

@@ -1,10 +1,13 @@
 // The host's page writer with players made in this process: settings that would lead outside
-// the site, a root folder with a shared prefix, several players, and the asset warnings.
+// the site, a root folder with a shared prefix, several players, the asset warnings, and the
+// files a publish never writes over.
 #include "PagelatheExtension.h"
 #include "host/publish/SiteWriter.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -25,7 +28,7 @@ protected:
       WriteFile(temp / ("sources/" + name), content);
       return CString::FromUtf8(temp / ("sources/" + name));
    }
-   PublishResult Publish(const Site& site) { return PublishSite(site, {temp / "out", jquery, nullptr}); }
+   PublishResult Publish(const Site& site) { return PublishSite(site, {temp / "out", jquery, nullptr, {}}); }
 
    TempFolder temp;
    std::string jquery = std::string(PLURA_SOURCE_TREE) + "/node_modules/jquery/dist/jquery.min.js";
@@ -150,8 +153,19 @@ TEST_F(SiteWriterTest, SharedFolderThatMissesTheRootIsAWarning)
       const char* shared;
       bool warned;
    } const cases[] = {
-       {"", "", false},       {"assets", "assets/", false},        {"assets", "./assets", false}, {"assets", "", true},
-       {"", "assets/", true}, {"", "https://cdn.example/", false}, {"", "/site-root/", false},
+       {"", "", false},
+       {"assets", "assets/", false},
+       {"assets", "./assets/", false},
+       {"assets", "", true},
+       {"", "assets/", true},
+       {"", "https://cdn.example/", false},
+       {"", "/site-root/", false},
+       // Without its "/", the shared folder runs into the sub-folder: "assetsmedia/a.mp3".
+       {"assets", "assets", true},
+       {"assets", "./assets", true},
+       // A "#" or "?" ends the path a browser reads.
+       {"a#b", "a#b/", true},
+       {"a%23b", "a%2523b/", false},
    };
    for (const Case& c : cases) {
       CPagelatheExtension o;
@@ -165,6 +179,74 @@ TEST_F(SiteWriterTest, SharedFolderThatMissesTheRootIsAWarning)
          EXPECT_NE(r.warnings[0].find("will not resolve"), std::string::npos) << r.warnings[0];
       }
    }
+}
+
+} // namespace
+
+namespace {
+
+// Published into the folder that holds the sources: no input of the publish is written over,
+// through any name, and everything else is still published.
+TEST_F(SiteWriterTest, SourcesAndTheProjectAreNeverWrittenOver)
+{
+   const std::string dir = temp / "project";
+   WriteFile(dir + "/a/song.mp3", "from a");
+   WriteFile(dir + "/media/song.mp3", "the original");
+   WriteFile(dir + "/self.plp", "project bytes");
+   WriteFile(dir + "/art/c.png", "cover");
+   fs::create_directories(dir + "/images");
+   ASSERT_EQ(::link((dir + "/art/c.png").c_str(), (dir + "/images/c.png").c_str()), 0);
+   WriteFile(dir + "/other/c.png", "other cover");
+   CPagelatheExtension o;
+   o.m_Tracks.RemoveAll();
+   o.m_Tracks.Add(CString::FromUtf8(dir + "/a/song.mp3|A||" + dir + "/other/c.png"));
+   o.m_Tracks.Add(CString::FromUtf8(dir + "/media/song.mp3|B||" + dir + "/art/c.png"));
+   Site site{DefaultPublishSettings(), {{"self.plp", "T", {}, {{"p", {}, &o}}}, {"index.html", "U", {}, {}}}};
+   const PublishResult r = PublishSite(site, {dir, jquery, nullptr, dir + "/self.plp"});
+
+   EXPECT_EQ(ReadFile(dir + "/self.plp"), "project bytes");
+   EXPECT_EQ(ReadFile(dir + "/media/song.mp3"), "the original");
+   EXPECT_EQ(ReadFile(dir + "/art/c.png"), "cover"); // reached as images/c.png, a hard link
+   ASSERT_EQ(r.errors.size(), 1u);
+   EXPECT_NE(r.errors[0].find("the page self.plp was not written"), std::string::npos) << r.errors[0];
+   EXPECT_NE(r.errors[0].find("the project file"), std::string::npos) << r.errors[0];
+   ASSERT_EQ(r.warnings.size(), 2u);
+   EXPECT_NE(r.warnings[0].find("track 1: audio file"), std::string::npos) << r.warnings[0];
+   EXPECT_NE(r.warnings[0].find("would overwrite the audio file of player p, track 2"), std::string::npos)
+       << r.warnings[0];
+   EXPECT_NE(r.warnings[1].find("track 1: cover file"), std::string::npos) << r.warnings[1];
+   EXPECT_NE(r.warnings[1].find("would overwrite the cover file of player p, track 2"), std::string::npos)
+       << r.warnings[1];
+   // The rest was published: the other page, the runtime, jQuery.
+   EXPECT_EQ(r.pagesWritten, std::vector<std::string>{dir + "/index.html"});
+   EXPECT_TRUE(fs::exists(dir + "/scripts/plura-music-player.min.js"));
+   EXPECT_TRUE(fs::exists(dir + "/scripts/jquery-1.12.4.min.js"));
+   EXPECT_EQ(r.tracksCopied, 1); // track 2's audio, already in its place
+}
+
+// Tracks named like the host's own files never take their place.
+TEST_F(SiteWriterTest, TheHostsOwnFilesWinOverAssetsOfTheSameName)
+{
+   CPagelatheExtension o;
+   o.m_Tracks.RemoveAll();
+   for (const char* name : {"index.html", "jquery-1.12.4.min.js", "plura-music-player.css", "song.mp3"})
+      o.m_Tracks.Add(Source(name, std::string("track ") + name) + L"|T|");
+   const PublishResult r = Publish({DefaultPublishSettings(), {{"index.html", "T", {}, {{"p", {}, &o}}}}});
+   const std::string out = temp / "out";
+   EXPECT_EQ(ReadFile(out + "/index.html").rfind("<!DOCTYPE html>", 0), 0u);
+   EXPECT_NE(ReadFile(out + "/scripts/jquery-1.12.4.min.js").find("jQuery v1.12.4"), std::string::npos);
+   EXPECT_EQ(ReadFile(out + "/styles/plura-music-player.css"),
+             ReadFile(std::string(PLURA_SOURCE_TREE) + "/web/runtime/plura-music-player.css"));
+   EXPECT_EQ(ReadFile(out + "/media/song.mp3"), "track song.mp3");
+   const char* const expected[] = {"the page index.html", "jQuery", "the player's runtime file plura-music-player.css"};
+   ASSERT_EQ(r.warnings.size(), 3u);
+   for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_NE(r.warnings[i].find("track " + std::to_string(i + 1) + ": audio file"), std::string::npos);
+      EXPECT_NE(r.warnings[i].find(std::string("was not copied: ")), std::string::npos) << r.warnings[i];
+      EXPECT_NE(r.warnings[i].find(expected[i]), std::string::npos) << r.warnings[i];
+   }
+   EXPECT_TRUE(r.errors.empty());
+   EXPECT_EQ(r.tracksCopied, 1);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // Markup escaping (see HtmlEscape.h).
-#include "web/HtmlEscape.h"
+#include "rules/HtmlEscape.h"
 
 void AppendEscapedHtml(std::wstring& out, std::wstring_view text)
 {

@@ -1,7 +1,21 @@
-// The prepared folder lookup (see FolderTable.h).
-#include "web/FolderTable.h"
+// The prepared folder lookup (see SubFolderTable.h).
+#include "rules/SubFolderTable.h"
 
 #include <cwctype>
+
+std::wstring_view SubFolderTable::EntryKey(std::wstring_view entry)
+{
+   return entry.substr(0, entry.find(L'|'));
+}
+
+std::wstring_view SubFolderTable::EntrySubFolder(std::wstring_view entry)
+{
+   const std::size_t bar = entry.find(L'|');
+   if (bar == std::wstring_view::npos)
+      return {};
+   const std::size_t second = entry.find(L'|', bar + 1);
+   return entry.substr(bar + 1, second == std::wstring_view::npos ? second : second - bar - 1);
+}
 
 SubFolderTable::SubFolderTable(CStringArray& folders)
 {
@@ -9,15 +23,7 @@ SubFolderTable::SubFolderTable(CStringArray& folders)
    for (int i = 0; i < folders.GetSize(); ++i) {
       CString& entry = folders.ElementAt(i);
       entry.MakeLower();
-      const std::wstring& e = entry.str();
-      const std::size_t bar = e.find(L'|');
-      if (bar == std::wstring::npos) {
-         m_entries.push_back({e, {}});
-         continue;
-      }
-      const std::size_t second = e.find(L'|', bar + 1);
-      m_entries.push_back(
-          {e.substr(0, bar), e.substr(bar + 1, second == std::wstring::npos ? second : second - bar - 1)});
+      m_entries.push_back({std::wstring(EntryKey(entry.str())), std::wstring(EntrySubFolder(entry.str()))});
    }
 }
 

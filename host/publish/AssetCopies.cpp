@@ -1,0 +1,148 @@
+// One player's local files at publish time (see AssetCopies.h).
+#include "host/publish/AssetCopies.h"
+
+#include "PagelatheExtension.h"
+#include "rules/PathRules.h"
+
+#include <algorithm>
+#include <map>
+#include <sys/stat.h>
+
+namespace {
+
+// The file a stored path names here: a path in Windows form has its backslashes turned into
+// "/" and its drive letter dropped, as the module's own copying does.
+std::string LocalPath(std::string path)
+{
+   if (path.find('\\') != std::string::npos ||
+       (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0])))) {
+      if (path.size() >= 2 && path[1] == ':')
+         path.erase(0, 2);
+      std::replace(path.begin(), path.end(), '\\', '/');
+   }
+   return path;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+} // namespace
+
+std::string AssetCopies::Describe(int track, bool audio, const std::string& source) const
+{
+   return "player " + m_player.id + ", track " + std::to_string(track) + ": " + (audio ? "audio" : "cover") +
+          " file \"" + source + "\"";
+}
+
+void AssetCopies::ProtectSources(const PlacedPlayer& player, PublishGuard& guard)
+{
+   CPagelatheExtension& o = *player.object;
+   const int count = o.GetAssetCount();
+   for (int i = 0; i < count; ++i) {
+      const CString stored = o.GetAssetFileName(i);
+      if (stored.IsEmpty() || IsUrl(stored))
+         continue;
+      guard.AddInput(LocalPath(stored.ToUtf8()),
+                     std::string(i < count / 2 ? "the audio" : "the cover") + " file of player " + player.id +
+                         ", track " + std::to_string(i % (count / 2) + 1) + " (\"" + stored.ToUtf8() + "\")");
+   }
+}
+
+AssetCopies::AssetCopies(const PlacedPlayer& player, const FolderMap& folders, const std::string& copyRoot,
+                         const PublishGuard& guard)
+    : m_player(player)
+{
+   CPagelatheExtension& o = *player.object;
+   const int count = o.GetAssetCount();
+   const int tracks = count / 2;
+   for (int i = 0; i < count; ++i) {
+      const CString stored = o.GetAssetFileName(i);
+      const std::string path = stored.ToUtf8();
+      const int track = i % tracks + 1;
+      const bool audio = i < tracks;
+      if (path.empty()) {
+         if (audio)
+            m_warnings.emplace_back(track,
+                                    "player " + player.id + ", track " + std::to_string(track) + ": no audio file");
+         continue;
+      }
+      if (IsUrl(stored)) {
+         m_tracksAtWebAddresses += audio;
+         continue;
+      }
+      if (!IsPlainFileName(FileNameOf(stored.str()))) {
+         m_warnings.emplace_back(track, Describe(track, audio, path) +
+                                            " was not copied: its name would lead outside the site");
+         continue;
+      }
+      const std::string target = copyRoot + folders.Place(path);
+      // The host's own files and the publish's inputs win; a copy onto its own source is no write.
+      const std::string* hostFile = guard.HostFileAt(target);
+      const std::string* input = hostFile ? nullptr : guard.InputAt(target);
+      if (input && PublishGuard::SameFile(LocalPath(path), target))
+         input = nullptr;
+      if (hostFile || input) {
+         m_warnings.emplace_back(track, Describe(track, audio, path) + " was not copied: " +
+                                            (hostFile ? target + " is " + *hostFile + ", which the host writes there"
+                                                      : "it would overwrite " + *input + " at " + target));
+         m_withheld.emplace_back(i, path);
+         continue;
+      }
+      m_copies.push_back({i, track, audio, path, target});
+   }
+   // The module copies in track order, audio and cover in turn.
+   std::stable_sort(m_copies.begin(), m_copies.end(), [](const Copy& x, const Copy& y) { return x.track < y.track; });
+}
+
+void AssetCopies::Withhold()
+{
+   for (const auto& [slot, text] : m_withheld)
+      m_player.object->SetAssetFileName(slot, L"");
+}
+
+void AssetCopies::Restore()
+{
+   for (const auto& [slot, text] : m_withheld)
+      m_player.object->SetAssetFileName(slot, CString::FromUtf8(text));
+}
+
+// Of the copies to one target, the last whose source could be read is the one there now.
+void AssetCopies::Check(std::vector<std::string>& out)
+{
+   std::vector<struct stat> sources(m_copies.size());
+   std::vector<bool> readable(m_copies.size());
+   std::map<std::string, std::size_t> last;
+   for (std::size_t i = 0; i < m_copies.size(); ++i) {
+      readable[i] = ::stat(LocalPath(m_copies[i].source).c_str(), &sources[i]) == 0 && S_ISREG(sources[i].st_mode);
+      if (readable[i])
+         last[m_copies[i].target] = i;
+   }
+
+   for (std::size_t i = 0; i < m_copies.size(); ++i) {
+      const Copy& a = m_copies[i];
+      const std::size_t before = m_warnings.size();
+      if (!readable[i]) {
+         m_warnings.emplace_back(a.track, Describe(a.track, a.audio, a.source) + " was not found");
+      } else if (const std::size_t winner = last[a.target]; winner != i) {
+         if (!SameFile(sources[i], sources[winner]))
+            m_warnings.emplace_back(a.track, Describe(a.track, a.audio, a.source) + " was replaced by track " +
+                                                 std::to_string(m_copies[winner].track) +
+                                                 "'s file of the same name at " + a.target);
+      } else {
+         struct stat target {};
+         if (::stat(a.target.c_str(), &target) != 0 ||
+             (!SameFile(sources[i], target) && target.st_size != sources[i].st_size))
+            m_warnings.emplace_back(a.track,
+                                    Describe(a.track, a.audio, a.source) + " could not be copied to " + a.target);
+      }
+      if (m_warnings.size() == before && a.audio)
+         ++m_tracksCopied;
+   }
+   std::stable_sort(m_warnings.begin(), m_warnings.end(),
+                    [](const auto& x, const auto& y) { return x.first < y.first; });
+   for (auto& w : m_warnings)
+      out.push_back(std::move(w.second));
+   m_warnings.clear();
+}

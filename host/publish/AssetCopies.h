@@ -1,0 +1,49 @@
+// The local files of one player at publish time. Before the module copies them: where each
+// should land, and which of them the host keeps from being copied, through the asset list (a
+// place the host's own files hold, or a copy that would overwrite an input of the publish).
+// After: which did not arrive where the page points.
+#pragma once
+
+#include "host/publish/FolderMap.h"
+#include "host/publish/PublishGuard.h"
+#include "host/publish/Site.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class AssetCopies {
+public:
+   // copyRoot: the folder the assets are copied to, with a trailing "/".
+   AssetCopies(const PlacedPlayer& player, const FolderMap& folders, const std::string& copyRoot,
+               const PublishGuard& guard);
+
+   // Empties the asset slots the host keeps from being copied; Restore puts them back.
+   void Withhold();
+   void Restore();
+   // Lists, in track order, what did not arrive where the markup points.
+   void Check(std::vector<std::string>& warnings);
+
+   // Makes every local audio and cover file of the player an input the publish never writes over.
+   static void ProtectSources(const PlacedPlayer& player, PublishGuard& guard);
+
+   int TracksCopied() const { return m_tracksCopied; }
+   int TracksAtWebAddresses() const { return m_tracksAtWebAddresses; }
+
+private:
+   struct Copy {
+      int slot;
+      int track;          // from 1
+      bool audio;         // else the cover
+      std::string source; // as stored
+      std::string target; // where the copy should be
+   };
+   std::string Describe(int track, bool audio, const std::string& source) const;
+
+   const PlacedPlayer& m_player;
+   std::vector<Copy> m_copies;                          // in the module's copying order
+   std::vector<std::pair<int, std::string>> m_withheld; // slot, stored text
+   std::vector<std::pair<int, std::string>> m_warnings; // by track
+   int m_tracksCopied = 0;
+   int m_tracksAtWebAddresses = 0;
+};

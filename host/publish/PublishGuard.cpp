@@ -1,0 +1,48 @@
+// What a publish must not write over (see PublishGuard.h).
+#include "host/publish/PublishGuard.h"
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+
+std::string Normal(const std::string& path)
+{
+   return std::filesystem::path(path).lexically_normal().string();
+}
+
+} // namespace
+
+void PublishGuard::AddHostFile(const std::string& path, const std::string& what)
+{
+   m_hostFiles.emplace(Normal(path), what);
+}
+
+void PublishGuard::AddInput(const std::string& path, const std::string& what)
+{
+   struct stat s {};
+   if (!path.empty() && ::stat(path.c_str(), &s) == 0)
+      m_inputs.emplace(std::make_pair(s.st_dev, s.st_ino), what);
+}
+
+const std::string* PublishGuard::HostFileAt(const std::string& path) const
+{
+   const auto found = m_hostFiles.find(Normal(path));
+   return found == m_hostFiles.end() ? nullptr : &found->second;
+}
+
+const std::string* PublishGuard::InputAt(const std::string& path) const
+{
+   struct stat s {};
+   if (::stat(path.c_str(), &s) != 0)
+      return nullptr;
+   const auto found = m_inputs.find(std::make_pair(s.st_dev, s.st_ino));
+   return found == m_inputs.end() ? nullptr : &found->second;
+}
+
+bool PublishGuard::SameFile(const std::string& a, const std::string& b)
+{
+   struct stat x {
+   }, y{};
+   return ::stat(a.c_str(), &x) == 0 && ::stat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+}

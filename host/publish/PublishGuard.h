@@ -1,0 +1,29 @@
+// What a publish must not write over: the host's own files of the site (its pages, jQuery and
+// the player's runtime files), which win over any asset of the same place, and the inputs of
+// the publish (the project file, jQuery's source, every player's local audio and cover file),
+// known by device and inode so that no other name of the same file gets past.
+#pragma once
+
+#include <map>
+#include <string>
+#include <sys/types.h>
+#include <utility>
+
+class PublishGuard {
+public:
+   // path: where the host writes one of its own files; what: how a message names it.
+   void AddHostFile(const std::string& path, const std::string& what);
+   // An input of the publish; one that does not exist (yet) is nothing to protect.
+   void AddInput(const std::string& path, const std::string& what);
+
+   // The host's file at exactly this place, or null.
+   const std::string* HostFileAt(const std::string& path) const;
+   // The input that a file written at path would overwrite, or null.
+   const std::string* InputAt(const std::string& path) const;
+   // True when both paths name one existing file.
+   static bool SameFile(const std::string& a, const std::string& b);
+
+private:
+   std::map<std::string, std::string> m_hostFiles;          // by lexically normal path
+   std::map<std::pair<dev_t, ino_t>, std::string> m_inputs; // by device and inode
+};

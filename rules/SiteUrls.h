@@ -1,0 +1,28 @@
+// Where a local file lands inside the site and how a page names it. The markup, the host's
+// page writer and the host's check after copying all take both from here, so that a page's
+// link and the copy it points to agree.
+#pragma once
+
+#include "rules/SubFolderTable.h"
+
+#include <string>
+#include <string_view>
+
+// The file's place below the folder the assets are copied to: the sub-folder of its extension,
+// "/" and its file name, or the file name alone when the extension has no sub-folder.
+std::wstring AssetPlace(const SubFolderTable& folders, std::wstring_view path);
+
+// Appends the text as part of a URL's path. "%", "#" and "?" would start an escape, the
+// fragment or the query, so they become "%25", "%23" and "%3F"; everything else stays as it
+// is, so a name without them comes out unchanged.
+void AppendUrlPath(std::wstring& out, std::wstring_view text);
+
+// Appends the URL a page names a local file by: the shared folder as the host gave it, then
+// the file's place written as a URL path.
+void AppendLocalFileUrl(std::wstring& out, std::wstring_view sharedFolder, const SubFolderTable& folders,
+                        std::wstring_view path);
+
+// The relative file path a relative URL names, as a browser reads it: the text before the
+// first "?" or "#", with every "%" and two hexadecimal digits turned back into that byte.
+// UTF-8 in and out.
+std::string FilePathOfUrl(std::string_view url);
