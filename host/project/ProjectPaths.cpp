@@ -1,5 +1,7 @@
 #include "host/project/ProjectPaths.h"
 
+#include "rules/PathRules.h"
+
 #include <filesystem>
 
 namespace project {
@@ -16,13 +18,6 @@ std::string WithSlashes(std::string path)
       if (c == '\\')
          c = '/';
    return path;
-}
-
-bool IsWebAddress(const CString& text)
-{
-   CString lower = text;
-   lower.MakeLower();
-   return lower.Find(L"http:") >= 0 || lower.Find(L"https:") >= 0;
 }
 
 // "C:\..." or "C:..." (drive-relative, which has no meaning here) and "\\server\share": these
@@ -42,7 +37,7 @@ fs::path ProjectFolder(const std::string& projectFile)
 CString PathToStore(const std::string& typed, const std::string& projectFile)
 {
    const CString text = CString::FromUtf8(typed);
-   if (typed.empty() || IsWebAddress(text) || IsWindowsAbsolute(typed))
+   if (typed.empty() || IsUrl(text) || IsWindowsAbsolute(typed))
       return text;
    const fs::path file = fs::absolute(WithSlashes(typed)).lexically_normal();
    const fs::path relative = file.lexically_relative(ProjectFolder(projectFile));
@@ -54,7 +49,7 @@ CString PathToStore(const std::string& typed, const std::string& projectFile)
 std::string PathToOpen(const CString& stored, const std::string& projectFile)
 {
    const std::string text = stored.ToUtf8();
-   if (text.empty() || IsWebAddress(stored) || IsWindowsAbsolute(text))
+   if (text.empty() || IsUrl(stored) || IsWindowsAbsolute(text))
       return text;
    const std::string path = WithSlashes(text);
    if (path[0] == '/')
