@@ -63,10 +63,7 @@ int RunPublish(CommandContext& context)
    if (!context.args.empty() && context.args[0].rfind("-", 0) == 0)
       throw UsageError("unknown option \"" + context.args[0] + "\"");
 
-   const std::string jquery = FindJquery();
-   if (jquery.empty())
-      throw std::runtime_error("jQuery 1.12.4 was not found beside pagelathe (jquery-1.12.4.min.js); "
-                               "run scripts/setup.sh and build again");
+   const std::string jquery = RequireJquery();
    // With no project: the embedded default site, whose one player plays the demo media.
    std::optional<project::Project> project;
    std::unique_ptr<ExtensionObject> player;

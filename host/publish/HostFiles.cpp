@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -24,6 +25,15 @@ std::string FindJquery()
       if (fs::is_regular_file(candidate))
          return candidate;
    return {};
+}
+
+std::string RequireJquery()
+{
+   std::string jquery = FindJquery();
+   if (jquery.empty())
+      throw std::runtime_error("jQuery 1.12.4 was not found beside pagelathe (jquery-1.12.4.min.js); "
+                               "run scripts/setup.sh and build again");
+   return jquery;
 }
 
 std::string FindDemoMedia()

@@ -7,6 +7,8 @@
 
 // The path of jquery-1.12.4.min.js, or empty when there is none.
 std::string FindJquery();
+// The same path; std::runtime_error saying how to get it when there is none.
+std::string RequireJquery();
 // The folder of the demo media (demo-01.mp3 ... cover-05.png) with a trailing "/", or empty.
 std::string FindDemoMedia();
 // The folder of the running program, with a trailing "/".

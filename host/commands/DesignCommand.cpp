@@ -1,0 +1,53 @@
+// pagelathe design: the design view, a window where a designer places, sizes and edits the
+// players of a project's pages, switches breakpoints, saves and publishes.
+#include "host/Command.h"
+#include "host/HostWindows.h"
+#include "host/design/DesignDocument.h"
+#include "host/design/DesignSession.h"
+#include "host/project/ProjectCommands.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+int RunDesign(CommandContext& context)
+{
+   const bool create = TakeFlag(context.args, "--create");
+   const std::optional<std::string> screenshot = TakeOption(context.args, "--screenshot");
+   const std::string file = project::TakeFileArgument(context.args);
+   if (!context.args.empty())
+      throw UsageError("unexpected argument \"" + context.args.front() + "\"");
+
+   struct stat st {};
+   const bool exists = ::lstat(file.c_str(), &st) == 0;
+   // A project that cannot be read is refused before any window opens, as every command refuses it.
+   design::DesignDocument document(context.Module(), file);
+   StartHostWindows();
+   if (!exists && !create && !design::AskToCreate(file))
+      return 0;
+   return design::RunDesignWindow(document, screenshot);
+}
+
+const CommandRegistrar kDesign{{
+    "design",
+    "open a project in the design view, to place, size and edit its players",
+    "usage: pagelathe design FILE [--create] [--screenshot FILE.png]\n"
+    "\n"
+    "Opens the design view on FILE: the pages on the left, the page with its players drawn by the\n"
+    "module, a toolbar with the module's button (Insert places a new player), undo and redo,\n"
+    "save, the breakpoint selector and publishing, and a status line. A FILE that does not exist\n"
+    "becomes a new project (one page, one player) after asking; it is written on the first save.\n"
+    "\n"
+    "Drag a player to move it, drag its handles to resize it (never below its smallest size),\n"
+    "or use the arrow keys (Shift: 10 px). Delete removes it; double-click or Enter opens its\n"
+    "properties. Ctrl+Z and Ctrl+Shift+Z undo and redo; Ctrl+S saves through the safe write.\n"
+    "Closing with unsaved changes asks first.\n"
+    "\n"
+    "  --create               make the new project without asking\n"
+    "  --screenshot FILE.png  write the window as a picture and close it, saving nothing\n"
+    "\n"
+    "Needs a display; without one, run with QT_QPA_PLATFORM=offscreen.\n",
+    RunDesign,
+}};
+
+} // namespace

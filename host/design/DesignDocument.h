@@ -1,0 +1,85 @@
+// The project open in the design view: which page is shown, the edits a designer makes to
+// it (each one step of the undo history), and saving.
+//
+// Everything reaches the players as the real host does: objects are made and deleted through
+// the module (Project::AddPlayer, PlayerFromData), moved with Move, edited with Properties,
+// switched with LoadBreakpointData. Players are named by their id, never by pointer, because
+// undo may put a new object in a player's place.
+//
+//    DesignDocument doc(module, "site.plp");   // ProjectError, as every command reports it
+//    const int id = doc.Place();
+//    doc.BeginGesture();
+//    doc.SetRectLive(id, rect);                 // while the mouse drags: no history yet
+//    doc.EndGesture("Move");                    // one step, when anything changed
+//    doc.Undo();
+//    doc.Save();                                // the project file's safe write
+#pragma once
+
+#include "host/design/EditHistory.h"
+#include "host/project/ProjectFile.h"
+
+#include <optional>
+#include <string>
+
+namespace design {
+
+class DesignDocument {
+public:
+   // Opens path; a path that does not exist opens a new project (one page, one player), which
+   // is first written by Save.
+   DesignDocument(const ExtensionModule& module, std::string path);
+
+   const std::string& Path() const { return m_path; }
+   project::Project& Project() { return m_project; }
+   const ExtensionModule& Module() const { return m_project.Module(); }
+
+   std::size_t PageIndex() const { return m_page; }
+   void SelectPage(std::size_t index);
+   project::Page& Page() { return m_project.pages[m_page]; }
+   // The player with this id on the page shown, or null.
+   project::Player* Find(int id);
+   // The smallest size the module allows the player in its present layout.
+   SIZE MinimumSize(int id);
+
+   // A new player at its defaults, placed where no other player's corner is; returns its id.
+   int Place();
+   // Moves a player by (dx, dy) in one step.
+   void Nudge(int id, int dx, int dy);
+   // A drag: the page's state is taken at the start, rectangles change live, and the end makes
+   // one step of it (none when nothing changed).
+   void BeginGesture();
+   void SetRectLive(int id, const RECT& rect);
+   void EndGesture(const char* label);
+   // Removes a player; its object is deleted through the module.
+   void Delete(int id);
+   // Opens the player's properties dialog over parent; true when OK changed anything.
+   bool EditProperties(int id, HWND parent);
+   // Switches the page and every player on it to a breakpoint (-1: the base width).
+   void SwitchBreakpoint(int breakpoint);
+
+   // Take back or do again one step; the page it was made on becomes the page shown. Nothing
+   // when there is no such step.
+   std::optional<std::size_t> Undo();
+   std::optional<std::size_t> Redo();
+   const EditHistory& History() const { return m_history; }
+
+   // Whether saving would write anything other than what the file holds.
+   bool IsModified() const;
+   void Save();
+
+private:
+   PageState StateOf(std::size_t page) const;
+   void Restore(std::size_t page, const PageState& state);
+   // Makes one step from before to the page's state now; false (no step) when they are the same.
+   bool Commit(const char* label, PageState before);
+   std::vector<BYTE> Bytes() const;
+
+   std::string m_path;
+   project::Project m_project;
+   std::size_t m_page = 0;
+   EditHistory m_history;
+   std::optional<PageState> m_gesture;
+   std::vector<BYTE> m_saved; // what the file holds; empty for a project not yet written
+};
+
+} // namespace design

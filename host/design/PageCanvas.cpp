@@ -1,0 +1,295 @@
+#include "host/design/PageCanvas.h"
+
+#include "host/design/DesignDocument.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/PainterDC_p.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace design {
+
+namespace {
+
+constexpr int kMargin = 40; // room to drag beyond the rightmost and lowest player
+
+QColor ColorOf(COLORREF c)
+{
+   return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+QRect ToQRect(const RECT& r)
+{
+   return QRect(r.left, r.top, RectWidth(r), RectHeight(r));
+}
+
+const QColor kSelection(0x1A, 0x73, 0xE8);
+const QColor kOutside(0xDD, 0xDD, 0xDD);
+
+Qt::CursorShape CursorFor(Handle handle)
+{
+   switch (handle) {
+   case Handle::TopLeft:
+   case Handle::BottomRight:
+      return Qt::SizeFDiagCursor;
+   case Handle::TopRight:
+   case Handle::BottomLeft:
+      return Qt::SizeBDiagCursor;
+   case Handle::Left:
+   case Handle::Right:
+      return Qt::SizeHorCursor;
+   case Handle::Top:
+   case Handle::Bottom:
+      return Qt::SizeVerCursor;
+   case Handle::None:
+      break;
+   }
+   return Qt::ArrowCursor;
+}
+
+} // namespace
+
+PageCanvas::PageCanvas(DesignDocument& document, QWidget* parent) : QWidget(parent), m_document(document)
+{
+   setObjectName(QStringLiteral("page-canvas"));
+   setFocusPolicy(Qt::StrongFocus);
+   setMouseTracking(true);
+   // Every pixel is painted here, so Qt need not clear what is repainted first.
+   setAttribute(Qt::WA_OpaquePaintEvent);
+   FitSize();
+}
+
+void PageCanvas::Select(int id)
+{
+   if (id != 0 && !m_document.Find(id))
+      id = 0;
+   if (id == m_selected)
+      return;
+   if (const project::Player* old = m_document.Find(m_selected))
+      Invalidate(old->rect);
+   m_selected = id;
+   if (const project::Player* now = m_document.Find(m_selected))
+      Invalidate(now->rect);
+   if (onSelectionChanged)
+      onSelectionChanged();
+}
+
+void PageCanvas::Reload()
+{
+   m_dragging = false;
+   if (!m_document.Find(m_selected)) {
+      m_selected = 0;
+      if (onSelectionChanged)
+         onSelectionChanged();
+   }
+   FitSize();
+   update();
+}
+
+int PageCanvas::PageWidth() const
+{
+   const int breakpoint = m_document.Page().currentBreakpoint;
+   return breakpoint > 0 ? breakpoint : width();
+}
+
+QRect PageCanvas::Area(const RECT& rect) const
+{
+   const int m = kHandleSize;
+   return ToQRect(rect).adjusted(-m, -m, m, m);
+}
+
+void PageCanvas::Invalidate(const RECT& rect)
+{
+   update(Area(rect));
+}
+
+void PageCanvas::FitSize()
+{
+   int right = 0, bottom = 0;
+   for (const auto& player : m_document.Page().players) {
+      right = std::max<int>(right, player->rect.right);
+      bottom = std::max<int>(bottom, player->rect.bottom);
+   }
+   const int breakpoint = m_document.Page().currentBreakpoint;
+   setMinimumSize(std::max(right, breakpoint) + kMargin, bottom + kMargin);
+}
+
+int PageCanvas::PlayerAt(POINT point) const
+{
+   const auto& players = m_document.Page().players;
+   // The last one drawn is on top.
+   for (auto it = players.rbegin(); it != players.rend(); ++it)
+      if (PtInRect(&(*it)->rect, point))
+         return (*it)->id;
+   return 0;
+}
+
+void PageCanvas::paintEvent(QPaintEvent* event)
+{
+   QPainter painter(this);
+   const QRect dirty = event->rect();
+   painter.fillRect(dirty, ColorOf(GetSysColor(COLOR_WINDOW)));
+   const bool onBreakpoint = m_document.Page().currentBreakpoint > 0;
+   if (onBreakpoint)
+      painter.fillRect(QRect(PageWidth(), 0, width() - PageWidth(), height()) & dirty, kOutside);
+
+   for (const auto& player : m_document.Page().players) {
+      const QRect area = ToQRect(player->rect);
+      if (!area.intersects(dirty))
+         continue;
+      painter.save();
+      painter.setClipRect(area, Qt::IntersectClip);
+      {
+         CPainterDC dc(&painter);
+         player->object->Draw(dc, &player->rect);
+      }
+      painter.restore();
+   }
+
+   if (onBreakpoint) {
+      painter.setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
+      painter.drawLine(PageWidth(), 0, PageWidth(), height());
+      const QString label = QStringLiteral("%1 px").arg(PageWidth());
+      const QRect box(PageWidth() + 6, 4, painter.fontMetrics().horizontalAdvance(label) + 8,
+                      painter.fontMetrics().height() + 4);
+      if (box.intersects(dirty)) {
+         painter.fillRect(box, Qt::white);
+         painter.setPen(Qt::darkGray);
+         painter.drawText(box, Qt::AlignCenter, label);
+      }
+   }
+
+   if (const project::Player* selected = m_document.Find(m_selected)) {
+      painter.setPen(QPen(kSelection, 1));
+      painter.setBrush(Qt::NoBrush);
+      painter.drawRect(ToQRect(selected->rect).adjusted(0, 0, -1, -1));
+      painter.setBrush(Qt::white);
+      for (Handle handle : kHandles)
+         painter.drawRect(ToQRect(HandleRect(selected->rect, handle)).adjusted(0, 0, -1, -1));
+   }
+}
+
+void PageCanvas::mousePressEvent(QMouseEvent* event)
+{
+   if (event->button() != Qt::LeftButton)
+      return;
+   setFocus(Qt::MouseFocusReason);
+   const POINT at{event->position().toPoint().x(), event->position().toPoint().y()};
+   Handle handle = Handle::None;
+   if (const project::Player* selected = m_document.Find(m_selected))
+      handle = HandleAt(selected->rect, at);
+   if (handle == Handle::None)
+      Select(PlayerAt(at));
+   const project::Player* player = m_document.Find(m_selected);
+   if (!player)
+      return;
+   m_dragging = true;
+   m_dragHandle = handle;
+   m_dragStart = event->position().toPoint();
+   m_dragRect = player->rect;
+   m_document.BeginGesture();
+}
+
+void PageCanvas::mouseMoveEvent(QMouseEvent* event)
+{
+   const QPoint position = event->position().toPoint();
+   if (!m_dragging) {
+      const project::Player* selected = m_document.Find(m_selected);
+      setCursor(selected ? CursorFor(HandleAt(selected->rect, POINT{position.x(), position.y()})) : Qt::ArrowCursor);
+      return;
+   }
+   project::Player* player = m_document.Find(m_selected);
+   if (!player)
+      return;
+   const QPoint delta = position - m_dragStart;
+   const RECT next = m_dragHandle == Handle::None ? MovedRect(m_dragRect, delta.x(), delta.y())
+                                                  : ResizedRect(m_dragRect, m_dragHandle, delta.x(), delta.y(),
+                                                                m_document.MinimumSize(m_selected));
+   const RECT old = player->rect;
+   m_document.SetRectLive(m_selected, next);
+   if (old.left != player->rect.left || old.top != player->rect.top || old.right != player->rect.right ||
+       old.bottom != player->rect.bottom) {
+      Invalidate(old);
+      Invalidate(player->rect);
+   }
+}
+
+void PageCanvas::mouseReleaseEvent(QMouseEvent* event)
+{
+   if (event->button() != Qt::LeftButton || !m_dragging)
+      return;
+   m_dragging = false;
+   m_document.EndGesture(m_dragHandle == Handle::None ? "Move" : "Resize");
+   FitSize();
+   if (onEdited)
+      onEdited();
+}
+
+void PageCanvas::mouseDoubleClickEvent(QMouseEvent* event)
+{
+   if (event->button() != Qt::LeftButton)
+      return;
+   const QPoint p = event->position().toPoint();
+   const int id = PlayerAt(POINT{p.x(), p.y()});
+   if (id == 0)
+      return;
+   Select(id);
+   if (onOpenPlayer)
+      onOpenPlayer(id);
+}
+
+void PageCanvas::keyPressEvent(QKeyEvent* event)
+{
+   project::Player* player = m_document.Find(m_selected);
+   const int step = event->modifiers() & Qt::ShiftModifier ? 10 : 1;
+   int dx = 0, dy = 0;
+   switch (event->key()) {
+   case Qt::Key_Left:
+      dx = -step;
+      break;
+   case Qt::Key_Right:
+      dx = step;
+      break;
+   case Qt::Key_Up:
+      dy = -step;
+      break;
+   case Qt::Key_Down:
+      dy = step;
+      break;
+   case Qt::Key_Delete:
+   case Qt::Key_Backspace:
+      if (!player)
+         break;
+      Invalidate(player->rect);
+      m_document.Delete(m_selected);
+      Select(0);
+      FitSize();
+      if (onEdited)
+         onEdited();
+      return;
+   case Qt::Key_Return:
+   case Qt::Key_Enter:
+      if (player && onOpenPlayer)
+         onOpenPlayer(m_selected);
+      return;
+   default:
+      QWidget::keyPressEvent(event);
+      return;
+   }
+   if (!player)
+      return;
+   const RECT old = player->rect;
+   m_document.Nudge(m_selected, dx, dy);
+   Invalidate(old);
+   if (const project::Player* moved = m_document.Find(m_selected))
+      Invalidate(moved->rect);
+   FitSize();
+   if (onEdited)
+      onEdited();
+}
+
+} // namespace design
