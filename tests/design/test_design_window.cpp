@@ -1,0 +1,298 @@
+// The design view as a designer works it: real mouse and key events on the offscreen window,
+// and the project's bytes as the proof of what each step did and undid.
+#include "DesignTest.h"
+
+#include "host/design/PublishPanel.h"
+#include "ui/Resource.h"
+
+#include <QComboBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QSpinBox>
+#include <QTabBar>
+
+#include <filesystem>
+
+using namespace designtest;
+using namespace uitest;
+
+namespace {
+
+TEST_F(DesignWindowTest, PlaceDragResizeAndNudgeThenUndoAllTheWayBackToTheFileAndRedo)
+{
+   const std::vector<BYTE> original = FileBytes(file);
+   ASSERT_EQ(Now(), original);
+
+   // The module's toolbar button places a third player, selected, where no corner is taken.
+   Press("place-player");
+   ASSERT_EQ(document->Page().players.size(), 3u);
+   const int id = Canvas().Selected();
+   EXPECT_EQ(id, 3);
+   EXPECT_EQ(RectOf(id).left, 44);
+   EXPECT_EQ(RectOf(id).top, 44);
+   EXPECT_EQ(document->Find(id)->name, CString(L"player3"));
+
+   // Dragging its body moves it; the module is told with Move.
+   const RECT placed = RectOf(id);
+   Drag(Centre(placed), Centre(placed) + QPoint(100, 50));
+   EXPECT_EQ(RectOf(id).left, placed.left + 100);
+   EXPECT_EQ(RectOf(id).top, placed.top + 50);
+   EXPECT_EQ(document->Find(id)->object->m_Rect.left, RectOf(id).left);
+
+   // Dragging the bottom-right handle far up and left stops at the module's minimum size.
+   const RECT moved = RectOf(id);
+   const SIZE minimum = document->MinimumSize(id);
+   ASSERT_GT(minimum.cx, 0);
+   Drag(QPoint(moved.right - 1, moved.bottom - 1), QPoint(moved.left + 5, moved.top + 5));
+   EXPECT_EQ(RectOf(id).left, moved.left);
+   EXPECT_EQ(RectOf(id).top, moved.top);
+   EXPECT_EQ(RectWidth(RectOf(id)), minimum.cx);
+   EXPECT_EQ(RectHeight(RectOf(id)), minimum.cy);
+   // The top-left handle keeps the opposite corner where it was.
+   const RECT small = RectOf(id);
+   Drag(QPoint(small.left, small.top), QPoint(small.left - 30, small.top - 20));
+   EXPECT_EQ(RectOf(id).left, small.left - 30);
+   EXPECT_EQ(RectOf(id).top, small.top - 20);
+   EXPECT_EQ(RectOf(id).right, small.right);
+   EXPECT_EQ(RectOf(id).bottom, small.bottom);
+
+   // Arrow keys move by one pixel, with Shift by ten.
+   const RECT before = RectOf(id);
+   Key(Qt::Key_Right);
+   Key(Qt::Key_Down, Qt::ShiftModifier);
+   EXPECT_EQ(RectOf(id).left, before.left + 1);
+   EXPECT_EQ(RectOf(id).top, before.top + 10);
+   EXPECT_NE(window->findChild<QLabel*>(QStringLiteral("status"))->text().indexOf(QStringLiteral("player3 at")), -1);
+
+   // Delete removes the player.
+   Key(Qt::Key_Delete);
+   EXPECT_EQ(document->Page().players.size(), 2u);
+   EXPECT_EQ(Canvas().Selected(), 0);
+   const std::vector<BYTE> edited = Now();
+
+   // Ctrl+Z takes back every step; the project is then the file's bytes again.
+   int steps = 0;
+   while (document->History().CanUndo()) {
+      Key(Qt::Key_Z, Qt::ControlModifier);
+      ASSERT_LT(++steps, 20);
+   }
+   EXPECT_EQ(steps, 7); // place, move, two resizes, two nudges, delete
+   EXPECT_EQ(Now(), original);
+   EXPECT_FALSE(document->IsModified());
+
+   // Ctrl+Shift+Z does them all again.
+   for (int i = 0; i < steps; ++i)
+      Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+   EXPECT_FALSE(document->History().CanRedo());
+   EXPECT_EQ(Now(), edited);
+
+   // Ctrl+S writes exactly that, and a fresh design view reads it back.
+   Key(Qt::Key_S, Qt::ControlModifier);
+   EXPECT_EQ(FileBytes(file), edited);
+   EXPECT_FALSE(document->IsModified());
+   Close();
+   Open();
+   EXPECT_EQ(Now(), edited);
+}
+
+TEST_F(DesignWindowTest, FiftyAndMoreStepsCanAllBeUndone)
+{
+   const std::vector<BYTE> original = FileBytes(file);
+   QTest::mouseClick(&Canvas(), Qt::LeftButton, {}, Centre(RectOf(1)));
+   ASSERT_EQ(Canvas().Selected(), 1);
+   for (int i = 0; i < 60; ++i)
+      Key(i % 2 ? Qt::Key_Down : Qt::Key_Right);
+   EXPECT_EQ(RectOf(1).left, 20 + 30);
+   for (int i = 0; i < 60; ++i)
+      Key(Qt::Key_Z, Qt::ControlModifier);
+   EXPECT_FALSE(document->History().CanUndo());
+   EXPECT_EQ(Now(), original);
+}
+
+TEST_F(DesignWindowTest, EnterAndDoubleClickOpenThePropertiesOverTheMainWindow)
+{
+   const std::vector<BYTE> original = FileBytes(file);
+   QTest::mouseClick(&Canvas(), Qt::LeftButton, {}, Centre(RectOf(2)));
+   ASSERT_EQ(Canvas().Selected(), 2);
+
+   // Cancel: no step, nothing changed.
+   QWidget* parent = nullptr;
+   WhenModal([&](QWidget* sheet) {
+      parent = sheet->parentWidget() ? sheet->parentWidget()->window() : nullptr;
+      SheetButton(sheet, IDCANCEL);
+   });
+   Key(Qt::Key_Return);
+   EXPECT_EQ(parent, window.get());
+   EXPECT_FALSE(document->History().CanUndo());
+   EXPECT_EQ(Now(), original);
+
+   // OK after choosing the Compact layout: one step, and the player grows to its new minimum.
+   QRect shrinkTo;
+   document->BeginGesture();
+   document->SetRectLive(2, RECT{20, 520, 20 + 320, 520 + 360});
+   document->EndGesture("Resize");
+   WhenModal([&](QWidget* sheet) {
+      auto* tabs = sheet->findChild<QTabBar*>();
+      ASSERT_NE(tabs, nullptr);
+      QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+      auto* layout = ControlAs<QComboBox>(sheet, IDC_LAYOUT);
+      ASSERT_NE(layout, nullptr);
+      layout->setFocus();
+      QTest::keyClick(layout, Qt::Key_Down);
+      SheetButton(sheet, IDOK);
+   });
+   QTest::mouseDClick(&Canvas(), Qt::LeftButton, {}, Centre(RectOf(2)));
+   EXPECT_EQ(document->Find(2)->object->m_Layout, 1);
+   EXPECT_EQ(document->History().UndoLabel(), "Properties");
+   EXPECT_EQ(RectHeight(RectOf(2)), document->MinimumSize(2).cy);
+   EXPECT_GT(RectHeight(RectOf(2)), 360);
+
+   Key(Qt::Key_Z, Qt::ControlModifier);
+   EXPECT_EQ(document->Find(2)->object->m_Layout, 0);
+   Key(Qt::Key_Z, Qt::ControlModifier);
+   EXPECT_EQ(Now(), original);
+}
+
+TEST_F(DesignWindowTest, ABreakpointAddedInTheSelectorIsWhatTheBreakpointCommandMakes)
+{
+   const std::vector<BYTE> original = FileBytes(file);
+   auto* box = window->findChild<QComboBox*>(QStringLiteral("breakpoint-box"));
+   ASSERT_NE(box, nullptr);
+   ASSERT_EQ(box->currentData().toInt(), -1);
+
+   // The last item asks for a width and switches to it.
+   WhenModal([](QWidget* dialog) {
+      auto* spin = dialog->findChild<QSpinBox*>();
+      ASSERT_NE(spin, nullptr);
+      spin->selectAll();
+      QTest::keyClicks(spin, QStringLiteral("600"));
+      QTest::keyClick(spin, Qt::Key_Return);
+   });
+   box->setFocus();
+   QTest::keyClick(box, Qt::Key_End);
+   EXPECT_EQ(document->Page().currentBreakpoint, 600);
+   EXPECT_EQ(box->currentText(), QStringLiteral("600 px"));
+   EXPECT_EQ(Canvas().PageWidth(), 600);
+   for (const auto& player : document->Page().players)
+      EXPECT_EQ(player->object->m_CurrentBreakpoint, 600);
+
+   // The same switch through the command line gives the same project.
+   const std::string copy = dir / "copy.plp";
+   std::filesystem::copy_file(file, copy);
+   project::Project p = project::Project::Load(Module(), copy);
+   project::SwitchBreakpoint(p.pages.front(), 600);
+   EXPECT_EQ(Now(), Bytes(p));
+
+   // Back to the base width through the selector's first item, then undo both switches.
+   QTest::keyClick(box, Qt::Key_Home);
+   EXPECT_EQ(document->Page().currentBreakpoint, -1);
+   EXPECT_EQ(Canvas().PageWidth(), Canvas().width());
+   Key(Qt::Key_Z, Qt::ControlModifier);
+   EXPECT_EQ(document->Page().currentBreakpoint, 600);
+   EXPECT_EQ(document->Find(1)->object->m_CurrentBreakpoint, 600);
+   Key(Qt::Key_Z, Qt::ControlModifier);
+   EXPECT_EQ(Now(), original);
+}
+
+TEST_F(DesignWindowTest, ClosingWithUnsavedChangesAsksFirst)
+{
+   const std::string original = ReadFile(file);
+   Press("place-player");
+   const auto answer = [](QMessageBox::StandardButton which) {
+      WhenModal([which](QWidget* modal) {
+         auto* box = qobject_cast<QMessageBox*>(modal);
+         ASSERT_NE(box, nullptr);
+         QTest::mouseClick(box->button(which), Qt::LeftButton);
+      });
+   };
+   answer(QMessageBox::Cancel);
+   EXPECT_FALSE(window->close());
+   EXPECT_TRUE(window->isVisible());
+   answer(QMessageBox::Discard);
+   EXPECT_TRUE(window->close());
+   EXPECT_EQ(ReadFile(file), original);
+
+   Open();
+   Press("place-player");
+   answer(QMessageBox::Save);
+   EXPECT_TRUE(window->close());
+   EXPECT_EQ(FileBytes(file), Now());
+   EXPECT_NE(ReadFile(file), original);
+
+   // Nothing changed: no question.
+   Open();
+   EXPECT_TRUE(window->close());
+}
+
+TEST_F(DesignWindowTest, PublishingShowsThePagesAndWarningsAndLeavesTheProjectAsItIs)
+{
+   // A track whose local file is missing, given by a path relative to the project.
+   document->Find(1)->object->m_Tracks.SetAt(0, L"media/missing.mp3|Gone");
+   const std::vector<BYTE> before = Now();
+   const std::string out = dir / "out";
+   WhenModal([&](QWidget* dialog) {
+      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(name, nullptr);
+      std::filesystem::create_directories(out);
+      name->setText(QString::fromStdString(out));
+      QTest::keyClick(name, Qt::Key_Return);
+   });
+   Press("publish");
+   EXPECT_TRUE(std::filesystem::is_regular_file(out + "/index.html"));
+   const QStringList lines = window->Panel().Lines();
+   EXPECT_TRUE(window->Panel().isVisible());
+   EXPECT_EQ(lines.filter(QStringLiteral("index.html")).size(), 1) << lines.join('\n').toStdString();
+   EXPECT_EQ(lines.filter(QStringLiteral("warning:")).filter(QStringLiteral("missing.mp3")).size(), 1)
+       << lines.join('\n').toStdString();
+   // The host's absolute asset paths for publishing never reach what is saved.
+   EXPECT_EQ(Now(), before);
+
+   // An output that cannot be written is an error in the panel, not a crash.
+   window->PublishTo(QString::fromStdString(out + "/index.html/inside"));
+   EXPECT_EQ(window->Panel().Lines().filter(QStringLiteral("error:")).size(), 1);
+}
+
+TEST_F(DesignWindowTest, OpenInBrowserHandsThePublishedPageToTheDesktopOpenerOrPrintsIt)
+{
+   const std::string bin = dir / "bin";
+   const std::string seen = dir / "opened.txt";
+   WriteFile(bin + "/xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > '" + seen + "'\n");
+   std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+   const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+
+   setenv("PATH", bin.c_str(), 1);
+   Press("open-in-browser");
+   for (int i = 0; i < 200 && ReadFile(seen).empty(); ++i)
+      QTest::qWait(10);
+   const std::string page = ReadFile(seen);
+   EXPECT_EQ(page.substr(page.size() - 11), "/index.html");
+   EXPECT_TRUE(std::filesystem::is_regular_file(page)) << page;
+
+   // With no opener on the PATH the page's path is printed instead.
+   setenv("PATH", (dir / "empty").c_str(), 1);
+   testing::internal::CaptureStdout();
+   Press("open-in-browser");
+   const std::string printed = testing::internal::GetCapturedStdout();
+   setenv("PATH", path.c_str(), 1);
+   EXPECT_EQ(printed, page + "\n");
+   std::filesystem::remove_all(std::filesystem::path(page).parent_path());
+}
+
+TEST_F(DesignWindowTest, TheToolbarButtonShowsTheModulesBitmapAndText)
+{
+   QToolButton* button = Button("place-player");
+   ASSERT_NE(button, nullptr);
+   EXPECT_EQ(button->text(), QStringLiteral("Plura Music Player"));
+   const QImage icon = button->icon().pixmap(16, 16).toImage();
+   ASSERT_FALSE(icon.isNull());
+   // Not a blank square: the bitmap's pixels arrived.
+   QSet<QRgb> colours;
+   for (int y = 0; y < icon.height(); ++y)
+      for (int x = 0; x < icon.width(); ++x)
+         colours.insert(icon.pixel(x, y));
+   EXPECT_GT(colours.size(), 2);
+}
+
+} // namespace
