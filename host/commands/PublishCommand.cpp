@@ -5,6 +5,7 @@
 #include "host/project/ProjectFile.h"
 #include "host/publish/HostFiles.h"
 #include "host/publish/ProjectSite.h"
+#include "host/publish/PublishSummary.h"
 #include "host/publish/SiteWriter.h"
 
 #include <cstdio>
@@ -29,22 +30,6 @@ void UseDemoMedia(CPagelatheExtension& player, const std::string& demo)
       std::snprintf(name, sizeof name, "cover-%02d.png", i + 1);
       player.SetAssetFileName(kDefaultTracks + i, CString::FromUtf8(demo + name));
    }
-}
-
-std::string Counted(std::size_t n, const char* one, const char* many)
-{
-   return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-// One line that says what the publish did, so that a site whose tracks all stayed web
-// addresses does not pass for one that plays offline.
-std::string SummaryLine(const PublishResult& r)
-{
-   return "published " + Counted(r.pagesWritten.size(), "page", "pages") + ", " +
-          Counted(r.players, "player", "players") + ": " + Counted(r.tracksCopied, "track copied", "tracks copied") +
-          ", " + Counted(r.tracksAtWebAddresses, "track left as a web address", "tracks left as web addresses") +
-          " (not checked), " + Counted(r.warnings.size(), "warning", "warnings") +
-          (r.errors.empty() ? "" : ", " + Counted(r.errors.size(), "error", "errors"));
 }
 
 // Progress on one line of a terminal, rewritten in place.

@@ -18,7 +18,7 @@ PublishResult PublishDocument(DesignDocument& document, const std::string& folde
    const std::string jquery = RequireJquery();
    project::Project copy = project::Project::FromData(document.Module(), document.Project().ToData(), document.Path());
    const Site site = SiteOfProject(copy, document.Path());
-   return PublishSite(site, PublishOptions{folder, jquery, progress});
+   return PublishSite(site, PublishOptions{folder, jquery, progress, document.Path()});
 }
 
 std::string MakePreviewFolder()

@@ -270,7 +270,7 @@ void DesignWindow::PublishTo(const QString& folder)
           PublishDocument(m_document, folder.toStdString(), [this](const std::string& step, int done, int steps) {
              m_panel->Progress(step, done, steps);
           });
-      m_panel->Finish(result.pagesWritten, result.warnings);
+      m_panel->Finish(result);
    } catch (const std::exception& e) {
       m_panel->Fail(QString::fromUtf8(e.what()));
    }

@@ -1,5 +1,7 @@
 #include "host/design/PublishPanel.h"
 
+#include "host/publish/PublishSummary.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -43,14 +45,15 @@ void PublishPanel::Progress(const std::string& step, int done, int steps)
    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void PublishPanel::Finish(const std::vector<std::string>& pages, const std::vector<std::string>& warnings)
+void PublishPanel::Finish(const PublishResult& result)
 {
    m_bar->setValue(m_bar->maximum());
-   m_step->setText(warnings.empty() ? QStringLiteral("Published")
-                                    : QStringLiteral("Published with %1 warning(s)").arg(warnings.size()));
-   for (const std::string& w : warnings)
+   m_step->setText(QString::fromStdString(SummaryLine(result)));
+   for (const std::string& e : result.errors)
+      m_lines->addItem(QStringLiteral("error: ") + QString::fromStdString(e));
+   for (const std::string& w : result.warnings)
       m_lines->addItem(QStringLiteral("warning: ") + QString::fromStdString(w));
-   for (const std::string& page : pages)
+   for (const std::string& page : result.pagesWritten)
       m_lines->addItem(QString::fromStdString(page));
 }
 
@@ -63,6 +66,11 @@ void PublishPanel::Fail(const QString& error)
 void PublishPanel::Note(const QString& line)
 {
    m_lines->addItem(line);
+}
+
+QString PublishPanel::Summary() const
+{
+   return m_step->text();
 }
 
 QStringList PublishPanel::Lines() const

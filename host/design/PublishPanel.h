@@ -1,6 +1,9 @@
 // The panel under the page that publishing fills: a progress bar with the step being done, then
-// the pages written, every warning, or the error that stopped it.
+// the publish's summary line, every warning and error, and the pages written; or the error
+// that stopped it.
 #pragma once
+
+#include "host/publish/SiteWriter.h"
 
 #include <QDockWidget>
 
@@ -20,10 +23,11 @@ public:
    // Shows the panel, empty, for a publish into folder.
    void Start(const QString& folder);
    void Progress(const std::string& step, int done, int steps);
-   void Finish(const std::vector<std::string>& pages, const std::vector<std::string>& warnings);
+   void Finish(const PublishResult& result);
    void Fail(const QString& error);
    void Note(const QString& line);
 
+   QString Summary() const; // the step being done, or how it ended
    QStringList Lines() const;
 
 private:

@@ -246,6 +246,8 @@ TEST_F(DesignWindowTest, PublishingShowsThePagesAndWarningsAndLeavesTheProjectAs
    EXPECT_EQ(lines.filter(QStringLiteral("index.html")).size(), 1) << lines.join('\n').toStdString();
    EXPECT_EQ(lines.filter(QStringLiteral("warning:")).filter(QStringLiteral("missing.mp3")).size(), 1)
        << lines.join('\n').toStdString();
+   EXPECT_TRUE(window->Panel().Summary().startsWith(QStringLiteral("published 1 page, 2 players:")))
+       << window->Panel().Summary().toStdString();
    // The host's absolute asset paths for publishing never reach what is saved.
    EXPECT_EQ(Now(), before);
 
