@@ -157,12 +157,14 @@ INT_PTR CPropertySheet::DoModal()
    // The tab area is as large as the largest page.
    int width = 0, height = 0;
    QFont font;
+   int baseX = 0;
    for (CPropertyPage* page : d.pages) {
       auto dialog = LoadDialogTemplate(page->m_hTemplateModule, page->m_lpszTemplateName);
       if (!dialog)
          continue;
       const DialogFont f = MakeDialogFont(dialog->fontFace, dialog->fontPoints);
       font = f.font;
+      baseX = f.baseX;
       width = std::max(width, MulDiv(dialog->cx, f.baseX, 4));
       height = std::max(height, MulDiv(dialog->cy, f.baseY, 8));
    }
@@ -188,6 +190,9 @@ INT_PTR CPropertySheet::DoModal()
 
    auto* buttons = new QHBoxLayout;
    buttons->setContentsMargins(0, 7, 0, 0);
+   // The sheet's own layout packs tabs and pages without a gap; its buttons stand 4 dialog
+   // units apart, as a property sheet's do.
+   buttons->setSpacing(MulDiv(4, baseX, 4));
    buttons->addStretch(1);
    auto add = [&](const QString& text, int id) {
       auto* b = new QPushButton(text, d.widget);

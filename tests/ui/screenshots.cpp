@@ -1,23 +1,48 @@
 // Renders the properties sheet's pages, the track editor and the colour popup offscreen into
 // PNG files, for a person to look at:  ui_screenshots OUTPUT_FOLDER
+// Each window shot is also checked for push buttons that touch or overlap; any such pair is
+// listed and the program fails, so the check runs as a test too.
 #include "PagelatheExtension.h"
 #include "UiTest.h"
 #include "extension/ModuleStartup.h"
 #include "ui/Resource.h"
 
 #include <QDir>
+#include <QPushButton>
 #include <QTabBar>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 QString g_folder;
+int g_faults = 0;
+
+// Two visible push buttons whose rectangles meet or overlap: the eye reads them as one.
+void CheckButtonSpacing(QWidget* window, const char* name)
+{
+   std::vector<std::pair<QString, QRect>> buttons;
+   for (QPushButton* b : window->findChildren<QPushButton*>())
+      if (b->isVisibleTo(window))
+         buttons.emplace_back(b->text(), QRect(b->mapTo(window, QPoint(0, 0)), b->size()));
+   for (std::size_t i = 0; i < buttons.size(); ++i)
+      for (std::size_t k = i + 1; k < buttons.size(); ++k)
+         if (buttons[i].second.adjusted(-1, -1, 1, 1).intersects(buttons[k].second)) {
+            const QRect& a = buttons[i].second;
+            const QRect& b = buttons[k].second;
+            std::fprintf(stderr, "%s: buttons \"%s\" (%d,%d %dx%d) and \"%s\" (%d,%d %dx%d) touch\n", name,
+                         buttons[i].first.toUtf8().constData(), a.x(), a.y(), a.width(), a.height(),
+                         buttons[k].first.toUtf8().constData(), b.x(), b.y(), b.width(), b.height());
+            ++g_faults;
+         }
+}
 
 void Save(QWidget* widget, const char* name)
 {
    const QString path = g_folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png");
    widget->grab().save(path);
    std::printf("%s\n", path.toLocal8Bit().constData());
+   CheckButtonSpacing(widget, name);
 }
 } // namespace
 
@@ -64,5 +89,5 @@ int main(int argc, char** argv)
       object.Properties(nullptr);
    }
    PluraModuleDetach();
-   return 0;
+   return g_faults == 0 ? 0 : 1;
 }
