@@ -8,6 +8,7 @@
 
 #include "PagelatheExtension.h"
 #include "icons/IconCatalogue.h"
+#include "platform/afx/FileNames.h"
 #include "platform/glyph/GlyphOutline.h"
 
 namespace {
@@ -37,7 +38,7 @@ CString CPagelatheExtension::GetIconSVG(const wchar_t* iconName)
    const CString file = fontAwesome ? GetFontAwesomeFileName() : GetIconFontFileName(m_IconFont);
    if (file.IsEmpty())
       return CString();
-   const plura::glyph::FontFile font(file.ToUtf8());
+   const plura::glyph::FontFile font(FileNameToBytes(file));
    if (!font.IsLoaded())
       return CString();
    plura::glyph::GlyphPath path;

@@ -8,6 +8,7 @@
 #include "PagelatheExtension.h"
 #include "icons/IconTables.h"
 #include "icons/JsonReader.h"
+#include "platform/afx/FileNames.h"
 #include "platform/glyph/GlyphOutline.h"
 
 #include <algorithm>
@@ -125,7 +126,7 @@ CString CPagelatheExtension::GetFamilyName(const wchar_t* iconFont)
    const CString file = GetIconFontFileName(name);
    if (file.IsEmpty())
       return name;
-   const CString description = FromUtf16(plura::glyph::GetFontFileDescription(file.ToUtf8(), 64));
+   const CString description = FromUtf16(plura::glyph::GetFontFileDescription(FileNameToBytes(file), 64));
    return description.IsEmpty() ? CString(name) : description;
 }
 

@@ -3,6 +3,7 @@
 #include "icons/IconCatalogue.h"
 #include "icons/IconTables.h"
 #include "icons/JsonReader.h"
+#include "platform/afx/FileNames.h"
 #include "platform/afx/StringFunctions.h"
 
 #include <algorithm>
@@ -110,13 +111,13 @@ std::vector<FolderEntry> FindFolderEntries(const CString& folder, const wchar_t*
    std::vector<FolderEntry> entries;
    const CString wanted = CString(suffix).MakeLower();
    std::error_code error;
-   fs::directory_iterator it(fs::path(folder.ToUtf8()), error);
+   fs::directory_iterator it(fs::path(FileNameToBytes(folder)), error);
    if (error)
       return entries;
    for (const fs::directory_iterator end; it != end; it.increment(error)) {
       if (error)
          break;
-      const CString name = CString::FromUtf8(it->path().filename().string());
+      const CString name = FileNameFromBytes(it->path().filename().native());
       if (name.GetLength() < wanted.GetLength() || CString(name.Right(wanted.GetLength())).MakeLower() != wanted)
          continue;
       std::error_code kindError;

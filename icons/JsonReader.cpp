@@ -4,6 +4,7 @@
 #include "icons/JsonReader.h"
 
 #include "platform/afx/CodePage.h"
+#include "platform/afx/FileNames.h"
 #include "platform/afx/RegularFile.h"
 
 #include <algorithm>
@@ -98,7 +99,7 @@ int CJsonDocument::LoadFile(const wchar_t* path)
 {
    if (!path)
       return JsonInvalid;
-   RegularFile file(CString(path).ToUtf8());
+   RegularFile file(FileNameToBytes(path));
    if (!file.IsOpen())
       return JsonInvalid;
    // Read whole into memory of the pool. The size only sets the first buffer (a sparse file may

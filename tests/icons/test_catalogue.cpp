@@ -4,6 +4,8 @@
 #include "icons/IconTables.h"
 #include "tests/icons/IconTestSupport.h"
 
+#include "platform/afx/FileNames.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -216,6 +218,21 @@ TEST(IconCatalogue, FontFilesAndFamilyNames)
    p.SetFontLibraryFolder(nullptr, nullptr);
    EXPECT_EQ(p.m_FontLibraryFolder, L"");
    EXPECT_EQ(p.GetFontAwesomeFileName(), L"fontawesome-webfont.ttf");
+}
+
+// Names that are not valid UTF-8 still open, so they neither fail nor hide a later file.
+TEST(IconCatalogue, FilesWhoseNamesAreNotTextAreOpened)
+{
+   TempLibrary lib;
+   lib.CopyFont("Odd/a\xFF.ttf", kGlyphiconsFile);
+   lib.Write("Odd/b.ttf", "not a font");
+   lib.Write("Odd/caf\xE9.json", "{\"icons\": {\"e001\": {\"name\": \"latin\"}}}");
+   lib.Write("Odd/z.json", "{\"icons\": {\"e002\": {\"name\": \"z\"}}}");
+   CPagelatheExtension p;
+   p.SetFontLibraryFolder(lib.Folder(), nullptr);
+   EXPECT_EQ(FileNameToBytes(p.GetIconFontFileName(L"Odd")), lib.Path("Odd/a\xFF.ttf").string());
+   EXPECT_EQ(p.GetFamilyName(L"Odd"), L"GLYPHICONS Halflings");
+   EXPECT_EQ(Items(p, L"Odd"), (std::vector<std::string>{"latin|e001"}));
 }
 
 } // namespace

@@ -1,0 +1,18 @@
+// File names between the module's wide text and the bytes of this file system.
+//
+// Windows names a file in UTF-16, so a name the module finds in a folder always comes back as
+// the same file. Here a name is any bytes: one that is not valid UTF-8 would change in a plain
+// conversion to text and back, and then name no file. A name that converts both ways unchanged
+// becomes its text; any other keeps every byte past ASCII as one character of U+DC80 to U+DCFF
+// (lone surrogates, which no valid text holds), which the way back turns into the byte again.
+#pragma once
+
+#include "platform/afx/CString.h"
+
+#include <string>
+#include <string_view>
+
+// The text for a name (or path) read from the file system.
+CString FileNameFromBytes(std::string_view bytes);
+// The bytes to open for a name or path, text as UTF-8 and every kept byte as itself.
+std::string FileNameToBytes(const CString& name);
