@@ -44,6 +44,39 @@ void PrintText(const CString& text)
    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
 }
 
+std::string JsonString(const std::string& text)
+{
+   std::string out = "\"";
+   for (unsigned char c : text) {
+      switch (c) {
+      case '"':
+         out += "\\\"";
+         break;
+      case '\\':
+         out += "\\\\";
+         break;
+      case '\n':
+         out += "\\n";
+         break;
+      case '\r':
+         out += "\\r";
+         break;
+      case '\t':
+         out += "\\t";
+         break;
+      default:
+         if (c < 0x20) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", c);
+            out += esc;
+         } else {
+            out += static_cast<char>(c);
+         }
+      }
+   }
+   return out + "\"";
+}
+
 CString ReplaceId(CString text, const CString& id)
 {
    text.Replace(L"$ID$", id);

@@ -47,6 +47,8 @@ struct CommandRegistrar {
 // Output helpers shared by the commands.
 void PrintText(const CString& text);                // UTF-8 to stdout
 CString ReplaceId(CString text, const CString& id); // every "$ID$"
+// The UTF-8 text as a JSON string, quotes included.
+std::string JsonString(const std::string& text);
 bool WantsHelp(const std::vector<std::string>& args);
 // The value after a flag such as "--size" (removing both from args), or nothing.
 std::optional<std::string> TakeOption(std::vector<std::string>& args, const std::string& flag);

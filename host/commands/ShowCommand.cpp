@@ -14,35 +14,7 @@ using namespace project;
 
 std::string Json(const std::string& text)
 {
-   std::string out = "\"";
-   for (unsigned char c : text) {
-      switch (c) {
-      case '"':
-         out += "\\\"";
-         break;
-      case '\\':
-         out += "\\\\";
-         break;
-      case '\n':
-         out += "\\n";
-         break;
-      case '\r':
-         out += "\\r";
-         break;
-      case '\t':
-         out += "\\t";
-         break;
-      default:
-         if (c < 0x20) {
-            char esc[8];
-            std::snprintf(esc, sizeof esc, "\\u%04x", c);
-            out += esc;
-         } else {
-            out += static_cast<char>(c);
-         }
-      }
-   }
-   return out + "\"";
+   return JsonString(text);
 }
 std::string Json(const CString& text)
 {

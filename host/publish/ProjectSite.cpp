@@ -18,21 +18,26 @@ void ResolveAssets(CPagelatheExtension& player, const std::string& projectPath)
 
 } // namespace
 
+PublishSettings PublishSettingsOf(const project::SiteSettings& s)
+{
+   PublishSettings settings = DefaultPublishSettings();
+   if (!s.publishFolders.IsEmpty()) {
+      settings.folderMap.clear();
+      for (const CString& entry : s.publishFolders)
+         settings.folderMap.push_back(entry.ToUtf8());
+   }
+   settings.rootFolder = s.rootFolder.ToUtf8();
+   settings.sharedFolder = s.sharedFolder.ToUtf8();
+   if (!s.fontLibraryFolder.IsEmpty())
+      settings.iconLibraryFolder = s.fontLibraryFolder.ToUtf8();
+   if (!s.fontAwesomeFolder.IsEmpty())
+      settings.fontAwesomeFolder = s.fontAwesomeFolder.ToUtf8();
+   return settings;
+}
+
 Site SiteOfProject(project::Project& p, const std::string& projectPath)
 {
-   Site site{DefaultPublishSettings(), {}};
-   const project::SiteSettings& s = p.site;
-   if (!s.publishFolders.IsEmpty()) {
-      site.settings.folderMap.clear();
-      for (const CString& entry : s.publishFolders)
-         site.settings.folderMap.push_back(entry.ToUtf8());
-   }
-   site.settings.rootFolder = s.rootFolder.ToUtf8();
-   site.settings.sharedFolder = s.sharedFolder.ToUtf8();
-   if (!s.fontLibraryFolder.IsEmpty())
-      site.settings.iconLibraryFolder = s.fontLibraryFolder.ToUtf8();
-   if (!s.fontAwesomeFolder.IsEmpty())
-      site.settings.fontAwesomeFolder = s.fontAwesomeFolder.ToUtf8();
+   Site site{PublishSettingsOf(p.site), {}};
    for (project::Page& page : p.pages) {
       SitePage out{page.fileName.ToUtf8(), page.title.ToUtf8(), page.breakpoints, {}};
       for (const auto& player : page.players) {

@@ -8,7 +8,11 @@
 
 namespace project {
 class Project;
-}
+struct SiteSettings;
+} // namespace project
+
+// The publish settings a project's site settings give: the host's defaults where they are empty.
+PublishSettings PublishSettingsOf(const project::SiteSettings& settings);
 
 // The players' relative local asset paths are made absolute (from the project file's folder)
 // through each object's asset list, so the objects are changed: publish from a project that
