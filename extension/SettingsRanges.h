@@ -1,4 +1,5 @@
-// The ranges a player's settings are kept within, and the one place that enforces them.
+// The one place that keeps a player's numbers within their ranges (the ranges are in the
+// settings table).
 //
 // The same bounds apply after a saved player is loaded and when the properties dialog is
 // closed with OK, so both call ClampSettings. Each out-of-range value moves to the nearer
@@ -6,18 +7,6 @@
 #pragma once
 
 #include "PagelatheExtension.h"
-
-#include <climits>
-#include <span>
-
-struct SettingRange {
-   int CPagelatheExtension::*field;
-   int low;
-   int high; // INT_MAX for "at least low"
-};
-
-// The clamping table, in the order of the settings' declaration.
-std::span<const SettingRange> SettingRanges();
 
 // Brings every ranged setting of the object into its range.
 void ClampSettings(CPagelatheExtension& object);

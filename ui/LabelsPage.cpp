@@ -2,15 +2,18 @@
 #include "Pages.h"
 #include "Resource.h"
 
-CLabelsPage::CLabelsPage() : CPropertyPage(IDD_LABELS) {}
+CLabelsPage::CLabelsPage(CPagelatheExtension& settings) : CPropertyPage(IDD_LABELS), m_Settings(settings) {}
 
 void CLabelsPage::DoDataExchange(CDataExchange* dx)
 {
-   CString* labels[] = {&m_LabelPlaylist, &m_LabelNoTracks, &m_LabelUnknownTitle, &m_LabelUnknownArtist,
-                        &m_LabelRepeat,   &m_LabelPrevious, &m_LabelPlay,         &m_LabelPause,
-                        &m_LabelNext,     &m_LabelShuffle,  &m_LabelSeek,         &m_LabelVolume};
-   for (int i = 0; i < 12; ++i)
-      DDX_Text(dx, IDC_LABEL_FIRST + i, *labels[i]);
+   using P = CPagelatheExtension;
+   // In the page's order, from IDC_LABEL_FIRST on.
+   static constexpr CString P::*kLabels[] = {&P::m_LabelPlaylist,      &P::m_LabelNoTracks, &P::m_LabelUnknownTitle,
+                                             &P::m_LabelUnknownArtist, &P::m_LabelRepeat,   &P::m_LabelPrevious,
+                                             &P::m_LabelPlay,          &P::m_LabelPause,    &P::m_LabelNext,
+                                             &P::m_LabelShuffle,       &P::m_LabelSeek,     &P::m_LabelVolume};
+   for (std::size_t i = 0; i < std::size(kLabels); ++i)
+      DDX_Text(dx, IDC_LABEL_FIRST + int(i), m_Settings.*kLabels[i]);
 }
 
 // Help opens the manual here too: a Help button that does nothing on one page of three would

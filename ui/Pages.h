@@ -1,11 +1,13 @@
 // The three pages of the properties sheet and the track editor.
 //
-// Each page holds its own copy of the values it edits; the sheet fills the copies before it
-// is shown and reads them back after OK (PropertiesDialog.cpp).
+// The pages edit one working copy of the player's settings, which the sheet fills before it is
+// shown and reads back after OK (PropertiesDialog.cpp).
 #pragma once
 
 #include "ColorPicker.h"
 #include "FontNameCombo.h"
+
+#include "PagelatheExtension.h"
 
 #include "platform/afx/Collections.h"
 #include "platform/wnd/PropertySheet.h"
@@ -36,8 +38,8 @@ private:
 // The Tracks page.
 class CPluraMusicPlayerDlg : public CPropertyPage {
 public:
-   CPluraMusicPlayerDlg();
-   CStringArray m_Tracks;
+   explicit CPluraMusicPlayerDlg(CStringArray& tracks);
+   CStringArray& m_Tracks;
    CListCtrl m_List;
 
    BOOL OnInitDialog() override;
@@ -60,36 +62,8 @@ private:
 
 class CSettingsPage : public CPropertyPage {
 public:
-   CSettingsPage();
-   CString m_FontName;
-   int m_FontSize = 0;
-   COLORREF m_BackgroundColor = 0;
-   COLORREF m_ControlsColor = 0;
-   COLORREF m_PlaylistBackgroundColor = 0;
-   COLORREF m_PlaylistTextColor = 0;
-   COLORREF m_PrimaryColor = 0;
-   COLORREF m_SecondaryColor = 0;
-   COLORREF m_TrackColor = 0;
-   COLORREF m_ShadowColor = 0;
-   int m_BorderRadius = 0;
-   int m_Padding = 0;
-   int m_PlaylistPaddingH = 0;
-   int m_PlaylistPaddingV = 0;
-   int m_Spacing = 0;
-   int m_CoverSize = 0;
-   int m_CoverRadius = 0;
-   int m_ControlRadius = 0;
-   int m_ControlSize = 0;
-   int m_ShadowOffsetX = 0;
-   int m_ShadowOffsetY = 0;
-   int m_ShadowBlur = 0;
-   int m_ShadowAlpha = 0;
-   int m_BorderWidth = 0;
-   int m_Layout = 0;
-   int m_Preset = 0;
-   int m_Breakpoint = 0;
-   int m_PlaylistOpacity = 0;
-   int m_ThumbSize = 0;
+   explicit CSettingsPage(CPagelatheExtension& settings);
+   CPagelatheExtension& m_Settings;
 
    BOOL OnInitDialog() override;
    void DoDataExchange(CDataExchange* dx) override;
@@ -108,19 +82,8 @@ private:
 
 class CLabelsPage : public CPropertyPage {
 public:
-   CLabelsPage();
-   CString m_LabelPlaylist;
-   CString m_LabelNoTracks;
-   CString m_LabelUnknownTitle;
-   CString m_LabelUnknownArtist;
-   CString m_LabelRepeat;
-   CString m_LabelPrevious;
-   CString m_LabelPlay;
-   CString m_LabelPause;
-   CString m_LabelNext;
-   CString m_LabelShuffle;
-   CString m_LabelSeek;
-   CString m_LabelVolume;
+   explicit CLabelsPage(CPagelatheExtension& settings);
+   CPagelatheExtension& m_Settings;
 
    void DoDataExchange(CDataExchange* dx) override;
    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

@@ -4,7 +4,10 @@
 
 #include "extension/ModuleStartup.h"
 #include "extension/SettingsRanges.h"
+#include "extension/SettingsTable.h"
 #include "platform/wnd/Shell.h"
+
+#include <variant>
 
 CString ManualPathFor(const CString& modulePath)
 {
@@ -24,7 +27,11 @@ void ShowManual()
 
 namespace {
 
-bool SameTracks(const CStringArray& a, const CStringArray& b)
+template <typename T> bool Same(const T& a, const T& b)
+{
+   return a == b;
+}
+bool Same(const CStringArray& a, const CStringArray& b)
 {
    if (a.GetSize() != b.GetSize())
       return false;
@@ -32,6 +39,49 @@ bool SameTracks(const CStringArray& a, const CStringArray& b)
       if (a[i].Compare(b[i]) != 0)
          return false;
    return true;
+}
+bool Same(const CMapStringToString& a, const CMapStringToString& b)
+{
+   if (a.GetCount() != b.GetCount())
+      return false;
+   CString key, value, other;
+   for (POSITION pos = a.GetStartPosition(); pos;) {
+      a.GetNextAssoc(pos, key, value);
+      if (!b.Lookup(key, other) || other.Compare(value) != 0)
+         return false;
+   }
+   return true;
+}
+
+template <typename T> void Assign(T& to, const T& from)
+{
+   to = from;
+}
+void Assign(CStringArray& to, const CStringArray& from)
+{
+   to.Copy(from);
+}
+void Assign(CMapStringToString& to, const CMapStringToString& from)
+{
+   to.RemoveAll();
+   CString key, value;
+   for (POSITION pos = from.GetStartPosition(); pos;) {
+      from.GetNextAssoc(pos, key, value);
+      to.SetAt(key, value);
+   }
+}
+
+// Every saved value, or (changedOnly) only those that differ: a value the pages left alone is
+// not written back, so a map keeps the order its entries are stored in.
+void CopySettings(const CPagelatheExtension& from, CPagelatheExtension& to, bool changedOnly)
+{
+   for (const Setting& s : Settings())
+      std::visit(
+          [&](auto member) {
+             if (!changedOnly || !Same(from.*member, to.*member))
+                Assign(to.*member, from.*member);
+          },
+          s.member);
 }
 
 } // namespace
@@ -41,58 +91,14 @@ void CPagelatheExtension::Properties(HWND parent)
    CPropertySheet sheet(L"Plura Music Player", CWnd::FromHandle(parent), 0);
    sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW | PSH_HASHELP;
 
-   CPluraMusicPlayerDlg tracks;
-   CSettingsPage settings;
-   CLabelsPage labels;
+   CPagelatheExtension working;
+   CopySettings(*this, working, false);
+   CPluraMusicPlayerDlg tracks(working.m_Tracks);
+   CSettingsPage settings(working);
+   CLabelsPage labels(working);
    tracks.m_psp.dwFlags |= PSP_HASHELP;
    settings.m_psp.dwFlags |= PSP_HASHELP;
    labels.m_psp.dwFlags |= PSP_HASHELP;
-
-   for (int i = 0; i < m_Tracks.GetSize(); ++i)
-      tracks.m_Tracks.Add(m_Tracks[i]);
-
-   settings.m_BackgroundColor = m_BackgroundColor;
-   settings.m_ControlsColor = m_ControlsColor;
-   settings.m_PlaylistBackgroundColor = m_PlaylistBackgroundColor;
-   settings.m_PlaylistTextColor = m_PlaylistTextColor;
-   settings.m_PrimaryColor = m_PrimaryColor;
-   settings.m_SecondaryColor = m_SecondaryColor;
-   settings.m_TrackColor = m_TrackColor;
-   settings.m_ShadowColor = m_ShadowColor;
-   settings.m_FontName = m_FontName;
-   settings.m_FontSize = m_FontSize;
-   settings.m_BorderWidth = m_BorderWidth;
-   settings.m_BorderRadius = m_BorderRadius;
-   settings.m_Padding = m_Padding;
-   settings.m_CoverSize = m_CoverSize;
-   settings.m_CoverRadius = m_CoverRadius;
-   settings.m_PlaylistPaddingH = m_PlaylistPaddingH;
-   settings.m_PlaylistPaddingV = m_PlaylistPaddingV;
-   settings.m_Spacing = m_Spacing;
-   settings.m_ControlSize = m_ControlSize;
-   settings.m_ControlRadius = m_ControlRadius;
-   settings.m_ShadowOffsetX = m_ShadowOffsetX;
-   settings.m_ShadowOffsetY = m_ShadowOffsetY;
-   settings.m_ShadowBlur = m_ShadowBlur;
-   settings.m_ShadowAlpha = m_ShadowAlpha;
-   settings.m_Breakpoint = m_Breakpoint;
-   settings.m_PlaylistOpacity = m_PlaylistOpacity;
-   settings.m_ThumbSize = m_ThumbSize;
-   settings.m_Layout = m_Layout;
-   settings.m_Preset = m_Preset;
-
-   labels.m_LabelPlaylist = m_LabelPlaylist;
-   labels.m_LabelNoTracks = m_LabelNoTracks;
-   labels.m_LabelUnknownTitle = m_LabelUnknownTitle;
-   labels.m_LabelUnknownArtist = m_LabelUnknownArtist;
-   labels.m_LabelRepeat = m_LabelRepeat;
-   labels.m_LabelPrevious = m_LabelPrevious;
-   labels.m_LabelPlay = m_LabelPlay;
-   labels.m_LabelPause = m_LabelPause;
-   labels.m_LabelNext = m_LabelNext;
-   labels.m_LabelShuffle = m_LabelShuffle;
-   labels.m_LabelSeek = m_LabelSeek;
-   labels.m_LabelVolume = m_LabelVolume;
 
    sheet.AddPage(&tracks);
    sheet.AddPage(&settings);
@@ -100,57 +106,9 @@ void CPagelatheExtension::Properties(HWND parent)
    if (sheet.DoModal() != IDOK)
       return;
 
-   if (!SameTracks(tracks.m_Tracks, m_Tracks)) {
-      m_Tracks.RemoveAll();
-      for (int i = 0; i < tracks.m_Tracks.GetSize(); ++i)
-         m_Tracks.Add(tracks.m_Tracks[i]);
-   }
-
-   m_BackgroundColor = settings.m_BackgroundColor;
-   m_ControlsColor = settings.m_ControlsColor;
-   m_PlaylistBackgroundColor = settings.m_PlaylistBackgroundColor;
-   m_PlaylistTextColor = settings.m_PlaylistTextColor;
-   m_PrimaryColor = settings.m_PrimaryColor;
-   m_SecondaryColor = settings.m_SecondaryColor;
-   m_TrackColor = settings.m_TrackColor;
-   m_ShadowColor = settings.m_ShadowColor;
-   m_FontName = settings.m_FontName;
-   m_FontSize = settings.m_FontSize;
-   m_BorderWidth = settings.m_BorderWidth;
-   m_BorderRadius = settings.m_BorderRadius;
-   m_Padding = settings.m_Padding;
-   m_CoverSize = settings.m_CoverSize;
-   m_CoverRadius = settings.m_CoverRadius;
-   m_PlaylistPaddingH = settings.m_PlaylistPaddingH;
-   m_PlaylistPaddingV = settings.m_PlaylistPaddingV;
-   m_Spacing = settings.m_Spacing;
-   m_ControlSize = settings.m_ControlSize;
-   m_ControlRadius = settings.m_ControlRadius;
-   m_ShadowOffsetX = settings.m_ShadowOffsetX;
-   m_ShadowOffsetY = settings.m_ShadowOffsetY;
-   m_ShadowBlur = settings.m_ShadowBlur;
-   m_ShadowAlpha = settings.m_ShadowAlpha;
-   m_Breakpoint = settings.m_Breakpoint;
-   m_PlaylistOpacity = settings.m_PlaylistOpacity;
-   m_ThumbSize = settings.m_ThumbSize;
-   m_Layout = settings.m_Layout;
-   m_Preset = settings.m_Preset;
+   CopySettings(working, *this, true);
    // The same bounds as after loading a saved player.
    ClampSettings(*this);
-
-   m_LabelPlaylist = labels.m_LabelPlaylist;
-   m_LabelNoTracks = labels.m_LabelNoTracks;
-   m_LabelUnknownTitle = labels.m_LabelUnknownTitle;
-   m_LabelUnknownArtist = labels.m_LabelUnknownArtist;
-   m_LabelRepeat = labels.m_LabelRepeat;
-   m_LabelPrevious = labels.m_LabelPrevious;
-   m_LabelPlay = labels.m_LabelPlay;
-   m_LabelPause = labels.m_LabelPause;
-   m_LabelNext = labels.m_LabelNext;
-   m_LabelShuffle = labels.m_LabelShuffle;
-   m_LabelSeek = labels.m_LabelSeek;
-   m_LabelVolume = labels.m_LabelVolume;
-
    ApplyPreset(m_Preset);
    StoreBreakpointData();
 }

@@ -68,7 +68,7 @@ BOOL CTrackDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 
 // ---- Tracks page ----
 
-CPluraMusicPlayerDlg::CPluraMusicPlayerDlg() : CPropertyPage(IDD_TRACKS) {}
+CPluraMusicPlayerDlg::CPluraMusicPlayerDlg(CStringArray& tracks) : CPropertyPage(IDD_TRACKS), m_Tracks(tracks) {}
 
 void CPluraMusicPlayerDlg::DoDataExchange(CDataExchange* dx)
 {

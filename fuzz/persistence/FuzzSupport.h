@@ -4,7 +4,7 @@
 
 #include "PagelatheExtension.h"
 #include "extension/ModuleStartup.h"
-#include "extension/SettingsRanges.h"
+#include "extension/SettingsTable.h"
 #include "platform/afx/Archive.h"
 #include "platform/afx/StringFunctions.h"
 
@@ -30,8 +30,8 @@ inline void LoadAndCheck(const BYTE* data, std::size_t size)
          std::abort();
       return;
    }
-   for (const SettingRange& r : SettingRanges())
-      if (p.*r.field < r.low || p.*r.field > r.high)
+   for (const Setting& s : Settings())
+      if (s.range && (p.*s.As<int>() < s.range->low || p.*s.As<int>() > s.range->high))
          std::abort();
    const std::vector<BYTE> once = StoreObjectBytes(p);
    CPagelatheExtension q;

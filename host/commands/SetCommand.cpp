@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <type_traits>
 #include <variant>
 
 namespace {
@@ -14,21 +15,10 @@ namespace {
 using namespace project;
 
 struct Change {
-   const SettingField* field;
+   const Setting* setting;
    std::string text; // as given, for the report
    std::variant<int, COLORREF, CString> value;
 };
-
-// The seven colours a preset sets: choosing one by hand turns the preset back to "Custom", as
-// the Settings page does, so that OK does not paint over it.
-bool IsPresetColour(const SettingField& f)
-{
-   using P = CPagelatheExtension;
-   return f.colorField == &P::m_BackgroundColor || f.colorField == &P::m_PlaylistBackgroundColor ||
-          f.colorField == &P::m_PlaylistTextColor || f.colorField == &P::m_ControlsColor ||
-          f.colorField == &P::m_TrackColor || f.colorField == &P::m_PrimaryColor ||
-          f.colorField == &P::m_SecondaryColor;
-}
 
 Change Parse(const std::string& assignment)
 {
@@ -37,22 +27,34 @@ Change Parse(const std::string& assignment)
       throw UsageError("\"" + assignment + "\" is not NAME=VALUE");
    const std::string name = assignment.substr(0, eq);
    const std::string text = assignment.substr(eq + 1);
-   const SettingField* f = FindSettingField(name);
-   if (!f)
+   const Setting* s = FindNamedSetting(name);
+   if (!s)
       throw UsageError("unknown setting \"" + name + "\" (see 'pagelathe set --help' for the names)");
-   if (!f->settable)
-      throw UsageError("the setting " + std::string(f->name) + " belongs to the host and cannot be set");
-   switch (f->kind) {
-   case SettingField::Int:
-      return {f, text, ParseInt(text, f->name)};
-   case SettingField::Color:
+   if (!s->settable)
+      throw UsageError("the setting " + std::string(s->name) + " belongs to the host and cannot be set");
+   switch (s->kind()) {
+   case Setting::Number:
+      return {s, text, ParseInt(text, s->name)};
+   case Setting::Colour:
       if (auto c = ParseHexColor(text))
-         return {f, text, *c};
-      throw UsageError(std::string(f->name) + " must be a colour #RRGGBB, not \"" + text + "\"");
-   case SettingField::Text:
-      return {f, text, CString::FromUtf8(text)};
+         return {s, text, *c};
+      throw UsageError(std::string(s->name) + " must be a colour #RRGGBB, not \"" + text + "\"");
+   case Setting::Text:
+      return {s, text, CString::FromUtf8(text)};
+   case Setting::List:
+   case Setting::Map:
+      break;
    }
    throw UsageError("unknown setting \"" + name + "\"");
+}
+
+// What the report adds when clamping moved a number: the value as typed, when it differs from
+// the value kept (so "+5" or "007" for 5 and 7 add nothing).
+std::string ClampNote(const Change& c, const CPagelatheExtension& o)
+{
+   if (c.setting->kind() != Setting::Number || std::get<int>(c.value) == o.*c.setting->As<int>())
+      return {};
+   return " (brought into range from " + c.text + ")";
 }
 
 int RunSet(CommandContext& context)
@@ -71,27 +73,17 @@ int RunSet(CommandContext& context)
    CPagelatheExtension& o = *player.object;
    bool presetGiven = false, colourGiven = false;
    for (const Change& c : changes) {
-      if (c.field->intField)
-         o.*c.field->intField = std::get<int>(c.value);
-      else if (c.field->colorField)
-         o.*c.field->colorField = std::get<COLORREF>(c.value);
-      else
-         o.*c.field->textField = std::get<CString>(c.value);
-      presetGiven |= c.field->intField == &CPagelatheExtension::m_Preset;
-      colourGiven |= IsPresetColour(*c.field);
+      std::visit([&](const auto& value) { o.*c.setting->As<std::decay_t<decltype(value)>>() = value; }, c.value);
+      presetGiven |= c.setting->member == Setting::Member(&CPagelatheExtension::m_Preset);
+      colourGiven |= PresetSets(*c.setting);
    }
    if (colourGiven && !presetGiven)
       o.m_Preset = 0;
    CommitAsDialogOk(p.Module(), o);
    p.Save(file);
 
-   for (const Change& c : changes) {
-      const std::string now = FormatSetting(o, *c.field);
-      std::printf("%s=%s%s\n", c.field->name, now.c_str(),
-                  c.field->kind == SettingField::Int && now != c.text
-                      ? (" (brought into range from " + c.text + ")").c_str()
-                      : "");
-   }
+   for (const Change& c : changes)
+      std::printf("%s=%s%s\n", c.setting->name, FormatSetting(o, *c.setting).c_str(), ClampNote(c, o).c_str());
    return 0;
 }
 
@@ -104,12 +96,12 @@ std::string Help()
                       "Setting one of the seven preset colours by hand turns Preset to 0 (Custom), as the Settings\n"
                       "page does, unless Preset is set in the same command. Numbers are whole numbers, colours\n"
                       "#RRGGBB, texts anything. An unknown name or a bad value changes nothing.\n\nnames:\n";
-   for (const SettingField& f : SettingFields())
-      if (f.settable)
-         help += std::string("  ") + f.name +
-                 (f.kind == SettingField::Int     ? " (number)\n"
-                  : f.kind == SettingField::Color ? " (#RRGGBB)\n"
-                                                  : " (text)\n");
+   for (const Setting* s : NamedSettings())
+      if (s->settable)
+         help += std::string("  ") + s->name +
+                 (s->kind() == Setting::Number   ? " (number)\n"
+                  : s->kind() == Setting::Colour ? " (#RRGGBB)\n"
+                                                 : " (text)\n");
    return help;
 }
 

@@ -31,8 +31,8 @@ void PrintPlayerText(const Player& player)
    const CPagelatheExtension& o = *player.object;
    std::printf("  player %d \"%s\" at (%d, %d)-(%d, %d)\n", player.id, player.name.ToUtf8().c_str(), player.rect.left,
                player.rect.top, player.rect.right, player.rect.bottom);
-   for (const SettingField& f : SettingFields())
-      std::printf("    %-24s %s\n", f.name, FormatSetting(o, f).c_str());
+   for (const Setting* f : NamedSettings())
+      std::printf("    %-24s %s\n", f->name, FormatSetting(o, *f).c_str());
    std::printf("    Tracks (%d):\n", o.m_Tracks.GetSize());
    for (int i = 0; i < o.m_Tracks.GetSize(); ++i) {
       const CString& t = o.m_Tracks[i];
@@ -56,11 +56,11 @@ std::string PlayerJson(const Player& player)
                    std::to_string(player.rect.left) + "," + std::to_string(player.rect.top) + "," +
                    std::to_string(player.rect.right) + "," + std::to_string(player.rect.bottom) + "],\"settings\":{";
    bool first = true;
-   for (const SettingField& f : SettingFields()) {
-      s += (first ? "" : ",") + Json(std::string(f.name)) + ":";
+   for (const Setting* f : NamedSettings()) {
+      s += (first ? "" : ",") + Json(std::string(f->name)) + ":";
       first = false;
-      const std::string v = FormatSetting(o, f);
-      s += f.kind == SettingField::Int ? v : Json(v);
+      const std::string v = FormatSetting(o, *f);
+      s += f->kind() == Setting::Number ? v : Json(v);
    }
    s += "},\"tracks\":[";
    for (int i = 0; i < o.m_Tracks.GetSize(); ++i) {

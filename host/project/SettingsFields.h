@@ -1,8 +1,10 @@
-// The player's stored settings by user-facing name, for showing and setting them from the
-// command line: each name is the field's name without "m_" (FontSize, PrimaryColor, LabelPlay).
+// The player's stored settings by name, for showing and setting them from the command line: the
+// rows of the module's settings table that hold a number, a colour or a text. Each name is the
+// field's name without "m_" (FontSize, PrimaryColor, LabelPlay).
 #pragma once
 
 #include "PagelatheExtension.h"
+#include "extension/SettingsTable.h"
 
 #include <optional>
 #include <span>
@@ -10,24 +12,13 @@
 
 namespace project {
 
-struct SettingField {
-   enum Kind { Int, Color, Text };
-   const char* name;
-   Kind kind;
-   int CPagelatheExtension::*intField = nullptr;
-   COLORREF CPagelatheExtension::*colorField = nullptr;
-   CString CPagelatheExtension::*textField = nullptr;
-   bool settable = true; // the id belongs to the host and is set with the player
-};
-
-// The settings of the saved record other than the track list and the breakpoint map, in the
-// record's order.
-std::span<const SettingField> SettingFields();
+// Every row but the track list and the breakpoint map (shown apart), in the record's order.
+std::span<const Setting* const> NamedSettings();
 // By name, ignoring case; null when there is none.
-const SettingField* FindSettingField(const std::string& name);
+const Setting* FindNamedSetting(const std::string& name);
 
 // The value as shown: decimal, #RRGGBB, or the text (UTF-8).
-std::string FormatSetting(const CPagelatheExtension& object, const SettingField& field);
+std::string FormatSetting(const CPagelatheExtension& object, const Setting& setting);
 // "#RRGGBB" (or "RRGGBB") as a COLORREF; nothing when it is not one.
 std::optional<COLORREF> ParseHexColor(const std::string& text);
 

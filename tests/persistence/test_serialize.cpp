@@ -1,12 +1,16 @@
 // A player's saved record: its bytes, the round trip, the clamping on load, and short records.
 #include "PagelatheExtension.h"
 #include "extension/SettingsRanges.h"
+#include "extension/SettingsTable.h"
 #include "platform/afx/Archive.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -179,42 +183,72 @@ TEST(Serialize, ALongTrackListUsesTheMarkedCount)
    EXPECT_NE(std::search(b.begin(), b.end(), count.begin(), count.end()), b.end());
 }
 
-TEST(SettingsRanges, ClampingTableBounds)
+// The ranges as the manual states them; every other number keeps any value.
+const struct {
+   const char* name;
+   const char* range;
+} kStatedRanges[] = {
+    {"BorderWidth", "at least 0"},   {"BorderRadius", "at least 0"},   {"CoverSize", "at least 80"},
+    {"CoverRadius", "at least 0"},   {"Padding", "0 to 99"},           {"Spacing", "0 to 99"},
+    {"PlaylistPaddingH", "0 to 99"}, {"PlaylistPaddingV", "0 to 99"},  {"ControlSize", "16 to 160"},
+    {"ControlRadius", "at least 0"}, {"ShadowOffsetX", "-255 to 255"}, {"ShadowOffsetY", "-255 to 255"},
+    {"ShadowAlpha", "0 to 255"},     {"ShadowBlur", "0 to 255"},       {"Breakpoint", "320 to 2000"},
+    {"ThumbSize", "4 to 48"},        {"PlaylistOpacity", "0 to 255"},  {"Layout", "0 to 1"}, // Full or Compact
+    {"Preset", "0 to 11"}, // Custom or one of the eleven
+};
+
+std::pair<int, int> Bounds(const std::string& range)
 {
-   using P = CPagelatheExtension;
-   const struct {
-      int P::*field;
-      int low, high;
-   } expected[] = {
-       {&P::m_PlaylistOpacity, 0, 255},
-       {&P::m_Spacing, 0, 99},
-       {&P::m_ThumbSize, 4, 48},
-       {&P::m_BorderWidth, 0, INT_MAX},
-       {&P::m_BorderRadius, 0, INT_MAX},
-       {&P::m_CoverSize, 80, INT_MAX},
-       {&P::m_CoverRadius, 0, INT_MAX},
-       {&P::m_ControlSize, 16, 160},
-       {&P::m_ControlRadius, 0, INT_MAX},
-       {&P::m_Padding, 0, 99},
-       {&P::m_PlaylistPaddingH, 0, 99},
-       {&P::m_PlaylistPaddingV, 0, 99},
-       {&P::m_ShadowOffsetX, -255, 255},
-       {&P::m_ShadowOffsetY, -255, 255},
-       {&P::m_ShadowBlur, 0, 255},
-       {&P::m_ShadowAlpha, 0, 255},
-       {&P::m_Layout, 0, 1},
-       {&P::m_Preset, 0, 11},
-       {&P::m_Breakpoint, 320, 2000},
-   };
-   ASSERT_EQ(SettingRanges().size(), std::size(expected));
-   for (const auto& e : expected) {
-      CPagelatheExtension p;
-      p.*e.field = INT_MIN;
-      ClampSettings(p);
-      EXPECT_EQ(p.*e.field, e.low);
-      p.*e.field = INT_MAX;
-      ClampSettings(p);
-      EXPECT_EQ(p.*e.field, e.high);
+   int low = 0, high = 0;
+   if (std::sscanf(range.c_str(), "at least %d", &low) == 1)
+      return {low, INT_MAX};
+   EXPECT_EQ(std::sscanf(range.c_str(), "%d to %d", &low, &high), 2) << range;
+   return {low, high};
+}
+
+int CPagelatheExtension::*NumberNamed(const std::string& name)
+{
+   for (const Setting& s : Settings())
+      if (s.name == name)
+         return s.As<int>();
+   ADD_FAILURE() << "no number " << name;
+   return &CPagelatheExtension::m_ID;
+}
+
+TEST(SettingsRanges, EveryNumberIsKeptWithinItsStatedRange)
+{
+   for (const auto& stated : kStatedRanges) {
+      SCOPED_TRACE(std::string(stated.name) + " " + stated.range);
+      const auto [low, high] = Bounds(stated.range);
+      const auto field = NumberNamed(stated.name);
+      const std::pair<int, int> cases[] = {
+          {INT_MIN, low}, {low - 1, low},       {low, low},      {low + 1, low + 1},
+          {high, high},   {high - 1, high - 1}, {INT_MAX, high},
+      };
+      for (const auto& [given, kept] : cases) {
+         CPagelatheExtension p;
+         p.*field = given;
+         ClampSettings(p);
+         EXPECT_EQ(p.*field, kept) << "given " << given;
+         EXPECT_EQ(ClampToRange(field, given), kept) << "given " << given;
+      }
+   }
+}
+
+TEST(SettingsRanges, NumbersWithoutAStatedRangeKeepAnyValue)
+{
+   for (const Setting& s : Settings()) {
+      if (s.kind() != Setting::Number ||
+          std::any_of(std::begin(kStatedRanges), std::end(kStatedRanges),
+                      [&](const auto& stated) { return stated.name == std::string(s.name); }))
+         continue;
+      SCOPED_TRACE(s.name);
+      for (int value : {INT_MIN, -1, INT_MAX}) {
+         CPagelatheExtension p;
+         p.*s.As<int>() = value;
+         ClampSettings(p);
+         EXPECT_EQ(p.*s.As<int>(), value);
+      }
    }
 }
 

@@ -5,6 +5,7 @@
 #include "ui/Pages.h"
 #include "ui/Resource.h"
 
+#include "platform/afx/Archive.h"
 #include "platform/wnd/CommonDialogs.h"
 #include "platform/wnd/Shell.h"
 
@@ -284,6 +285,47 @@ TEST_F(PropertiesTest, OkWithoutChangesKeepsEverythingAndStoresTheBreakpoint)
    CString record;
    EXPECT_TRUE(object.m_BreakpointData.Lookup(L"-1", record));
    EXPECT_FALSE(record.IsEmpty());
+}
+
+// A player unlike the defaults in every page's values, whose breakpoint entry for the current
+// breakpoint is already what OK stores.
+void MakeUnusual(CPagelatheExtension& o)
+{
+   o.m_Tracks.RemoveAll();
+   o.m_Tracks.Add(L"b.mp3|Bee|Artist|b.png|Album");
+   o.m_Tracks.Add(L"a.mp3||||");
+   o.m_Preset = 7;
+   o.ApplyPreset(7);
+   o.m_ShadowColor = 0x010203;
+   o.m_FontName = L"Verdana";
+   o.m_FontSize = 13;
+   o.m_Padding = 5;
+   o.m_CoverSize = 120;
+   o.m_ShadowOffsetX = -4;
+   o.m_Layout = 1;
+   o.m_Breakpoint = 700;
+   o.m_LabelPlay = L"Spiel";
+   o.m_LabelVolume = L"";
+   o.m_IconPlay = L"fa-play-circle";
+   o.m_DisplayMode = 2;
+   o.m_BreakpointData.SetAt(L"1200", L"16|30|20|10|50|300");
+   o.m_BreakpointData.SetAt(L"480", L"9|8|7|6|20|90");
+   o.LoadBreakpointData(480, 0);
+   o.m_BreakpointData.SetAt(L"900", L"12|||||");
+}
+
+TEST_F(PropertiesTest, OkOrCancelWithoutChangesKeepsTheRecordByteForByte)
+{
+   MakeUnusual(object);
+   const std::vector<BYTE> before = StoreObjectBytes(object);
+   for (int button : {IDOK, IDCANCEL}) {
+      Edit([button](QWidget* sheet) {
+         for (int tab : {1, 2, 0})
+            ShowTab(sheet, tab);
+         SheetButton(sheet, button);
+      });
+      EXPECT_EQ(StoreObjectBytes(object), before) << (button == IDOK ? "OK" : "Cancel");
+   }
 }
 
 TEST_F(PropertiesTest, OkWritesTheChosenPresetsColoursAgain)

@@ -1,0 +1,47 @@
+// The player's saved settings, each named once: what the record holds and in which order, the
+// name the host's show/set and the manual use, the range a number is kept within, whether the
+// host's set may change it, and which colour of a preset sets it.
+//
+// Saving and loading, clamping, the presets, the properties dialog's copy in and out, and the
+// host's show and set all walk this table. It is plain data over the public fields, so the host,
+// which never links the module, compiles it too.
+#pragma once
+
+#include "PagelatheExtension.h"
+#include "extension/PresetTable.h"
+
+#include <climits>
+#include <optional>
+#include <span>
+#include <variant>
+
+struct SettingRange {
+   int low;
+   int high; // INT_MAX for "at least low"
+};
+
+struct Setting {
+   using P = CPagelatheExtension;
+   // The alternatives' order is Kind's.
+   using Member = std::variant<int P::*, COLORREF P::*, CString P::*, CStringArray P::*, CMapStringToString P::*>;
+   enum Kind { Number, Colour, Text, List, Map };
+
+   const char* name; // the field's name without "m_"
+   Member member;
+   std::optional<SettingRange> range = std::nullopt; // numbers only; none: any value is kept
+   bool settable = true;                             // false: the host's own (the id) or edited by its own command
+   COLORREF PresetColors::*preset = nullptr;         // the preset's colour that sets this one
+
+   Kind kind() const { return static_cast<Kind>(member.index()); }
+   template <typename T> T P::*As() const { return std::get<T P::*>(member); }
+};
+
+// Every saved value after the record's version, in the record's order.
+std::span<const Setting> Settings();
+// The row of a member; null for a field the record does not hold.
+const Setting* FindSetting(const Setting::Member& member);
+
+// Whether a preset sets the value. Choosing such a colour by hand turns the preset back to
+// "Custom" (0), so that the next OK does not paint over it: the Settings page and the host's set
+// both ask here.
+bool PresetSets(const Setting& setting);
