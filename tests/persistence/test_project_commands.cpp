@@ -53,6 +53,48 @@ TEST_F(ProjectCommands, NewProjectShowsOnePlayerAtItsDefaults)
    EXPECT_EQ(Run("new --force " + m_file).status, 0);
 }
 
+// show and show --json, whole, for a new player and for one changed in every kind of value, so
+// that a setting left out or printed differently is seen. The commands run in the project's
+// folder so that the file name printed is the same on every machine.
+TEST_F(ProjectCommands, ShowPrintsTheWholeProjectAsText)
+{
+   const std::string here = "cd '" + m_dir.Path() + "' && '" + PAGELATHE_EXE + "' ";
+   const auto expected = [](const std::string& name) {
+      return ReadFile(std::string(PLURA_SOURCE_DIR) + "/tests/persistence/expected/" + name);
+   };
+   EXPECT_EQ(RunCommand(here + "show site.plp").out, expected("show-default.txt"));
+   EXPECT_EQ(RunCommand(here + "show --json site.plp").out, expected("show-default.json"));
+
+   const char* const changes[] = {
+       "set site.plp Preset=3 FontName='Times New Roman' FontSize=14 BorderWidth=2 ShadowOffsetX=-12 "
+       "'LabelPlay=Ab \"spielen\"' 'LabelVolume=Lautstärke\\' IconPlay=play-circle DisplayMode=2 Layout=1 "
+       "Breakpoint=900 CoverSize=5",
+       "tracks site.plp add song.mp3 --title 'Ünïcode' --artist Me --album 'Best of' --image cover.png --at 1",
+       "tracks site.plp remove 6",
+       "breakpoint site.plp 600",
+       "set site.plp Padding=3",
+   };
+   for (const char* change : changes)
+      ASSERT_EQ(RunCommand(here + change).status, 0) << change;
+   EXPECT_EQ(RunCommand(here + "show site.plp").out, expected("show-changed.txt"));
+   EXPECT_EQ(RunCommand(here + "show --json site.plp").out, expected("show-changed.json"));
+}
+
+// A number is reported as brought into range only when the value kept differs from the value
+// given, however it was written.
+TEST_F(ProjectCommands, SetReportsClampingByValueNotByText)
+{
+   const CommandResult r = Run("set " + m_file + " Padding=+5 'Spacing= 12' ThumbSize=007 ShadowOffsetX=-0 " +
+                               "ControlSize=0500 CoverSize=+5");
+   ASSERT_EQ(r.status, 0);
+   EXPECT_EQ(r.out, "Padding=5\n"
+                    "Spacing=12\n"
+                    "ThumbSize=7\n"
+                    "ShadowOffsetX=0\n"
+                    "ControlSize=160 (brought into range from 0500)\n"
+                    "CoverSize=80 (brought into range from +5)\n");
+}
+
 TEST_F(ProjectCommands, SetBringsValuesIntoRangeAndRecordsTheBreakpointSizes)
 {
    const CommandResult r = Run("set " + m_file + " FontSize=12 ControlSize=500 PrimaryColor=#102030 LabelPlay='Go on'");
