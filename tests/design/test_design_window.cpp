@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QSpinBox>
 #include <QTabBar>
 
@@ -95,6 +96,44 @@ TEST_F(DesignWindowTest, PlaceDragResizeAndNudgeThenUndoAllTheWayBackToTheFileAn
    Close();
    Open();
    EXPECT_EQ(Now(), edited);
+}
+
+// Records the regions the canvas is asked to paint.
+class PaintSpy : public QObject {
+public:
+   explicit PaintSpy(QWidget* widget) { widget->installEventFilter(this); }
+   QRegion painted;
+
+protected:
+   bool eventFilter(QObject*, QEvent* event) override
+   {
+      if (event->type() == QEvent::Paint)
+         painted += static_cast<QPaintEvent*>(event)->region();
+      return false;
+   }
+};
+
+TEST_F(DesignWindowTest, ADragRepaintsOnlyThePlayersOldAndNewPlace)
+{
+   QTest::mouseClick(&Canvas(), Qt::LeftButton, {}, Centre(RectOf(1)));
+   QApplication::processEvents();
+   const QRect before(RectOf(1).left, RectOf(1).top, RectWidth(RectOf(1)), RectHeight(RectOf(1)));
+   PaintSpy spy(&Canvas());
+   const QPoint from = Centre(RectOf(1));
+   QTest::mousePress(&Canvas(), Qt::LeftButton, {}, from);
+   QTest::mouseMove(&Canvas(), from + QPoint(6, 4));
+   QApplication::processEvents();
+   const QRect after(RectOf(1).left, RectOf(1).top, RectWidth(RectOf(1)), RectHeight(RectOf(1)));
+   QTest::mouseRelease(&Canvas(), Qt::LeftButton, {}, from + QPoint(6, 4));
+
+   const int m = design::kHandleSize;
+   const QRegion allowed = QRegion(before.adjusted(-m, -m, m, m)) + after.adjusted(-m, -m, m, m);
+   EXPECT_FALSE(spy.painted.isEmpty());
+   EXPECT_TRUE((spy.painted - allowed).isEmpty());
+   // The other player, well below, is not drawn again.
+   const RECT& other = RectOf(2);
+   EXPECT_FALSE(
+       spy.painted.intersects(QRect(other.left, other.top + m + 1, RectWidth(other), RectHeight(other) - m - 1)));
 }
 
 TEST_F(DesignWindowTest, FiftyAndMoreStepsCanAllBeUndone)
