@@ -2,6 +2,7 @@
 #include "host/publish/AssetCopies.h"
 
 #include "PagelatheExtension.h"
+#include "platform/kernel/FileSystem.h"
 #include "rules/PathRules.h"
 
 #include <algorithm>
@@ -9,19 +10,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-// The file a stored path names here: a path in Windows form has its backslashes turned into
-// "/" and its drive letter dropped, as the module's own copying does.
-std::string LocalPath(std::string path)
-{
-   if (path.find('\\') != std::string::npos ||
-       (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0])))) {
-      if (path.size() >= 2 && path[1] == ':')
-         path.erase(0, 2);
-      std::replace(path.begin(), path.end(), '\\', '/');
-   }
-   return path;
-}
 
 bool SameFile(const struct stat& a, const struct stat& b)
 {
@@ -44,9 +32,9 @@ void AssetCopies::ProtectSources(const PlacedPlayer& player, PublishGuard& guard
       const CString stored = o.GetAssetFileName(i);
       if (stored.IsEmpty() || IsUrl(stored))
          continue;
-      guard.AddInput(LocalPath(stored.ToUtf8()),
-                     std::string(i < count / 2 ? "the audio" : "the cover") + " file of player " + player.id +
-                         ", track " + std::to_string(i % (count / 2) + 1) + " (\"" + stored.ToUtf8() + "\")");
+      guard.AddInput(NativePath(stored), std::string(i < count / 2 ? "the audio" : "the cover") + " file of player " +
+                                             player.id + ", track " + std::to_string(i % (count / 2) + 1) + " (\"" +
+                                             stored.ToUtf8() + "\")");
    }
 }
 
@@ -81,7 +69,8 @@ AssetCopies::AssetCopies(const PlacedPlayer& player, const FolderMap& folders, c
       // The host's own files and the publish's inputs win; a copy onto its own source is no write.
       const std::string* hostFile = guard.HostFileAt(target);
       const std::string* input = hostFile ? nullptr : guard.InputAt(target);
-      if (input && PublishGuard::SameFile(LocalPath(path), target))
+      const std::string native = NativePath(stored);
+      if (input && PublishGuard::SameFile(native, target))
          input = nullptr;
       if (hostFile || input) {
          m_warnings.emplace_back(track, Describe(track, audio, path) + " was not copied: " +
@@ -90,7 +79,7 @@ AssetCopies::AssetCopies(const PlacedPlayer& player, const FolderMap& folders, c
          m_withheld.emplace_back(i, path);
          continue;
       }
-      m_copies.push_back({i, track, audio, path, target});
+      m_copies.push_back({i, track, audio, path, native, target});
    }
    // The module copies in track order, audio and cover in turn.
    std::stable_sort(m_copies.begin(), m_copies.end(), [](const Copy& x, const Copy& y) { return x.track < y.track; });
@@ -115,7 +104,7 @@ void AssetCopies::Check(std::vector<std::string>& out)
    std::vector<bool> readable(m_copies.size());
    std::map<std::string, std::size_t> last;
    for (std::size_t i = 0; i < m_copies.size(); ++i) {
-      readable[i] = ::stat(LocalPath(m_copies[i].source).c_str(), &sources[i]) == 0 && S_ISREG(sources[i].st_mode);
+      readable[i] = ::stat(m_copies[i].native.c_str(), &sources[i]) == 0 && S_ISREG(sources[i].st_mode);
       if (readable[i])
          last[m_copies[i].target] = i;
    }

@@ -36,6 +36,7 @@ private:
       int track;          // from 1
       bool audio;         // else the cover
       std::string source; // as stored
+      std::string native; // the path to open here
       std::string target; // where the copy should be
    };
    std::string Describe(int track, bool audio, const std::string& source) const;
