@@ -20,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -368,6 +369,7 @@ PublishResult PublishSite(const Site& site, const PublishOptions& options)
    };
 
    std::map<std::string, bool> resourcesPublished;
+   std::set<std::string> runtimeRefused;
    for (const SitePage& page : site.pages) {
       progress("writing " + page.fileName);
       CStringArray resources, fonts;
@@ -428,7 +430,35 @@ PublishResult PublishSite(const Site& site, const PublishOptions& options)
          progress("copying the files of " + p.id);
          AssetCopies assets(p, folders, copyRoot, guard);
          assets.Withhold();
-         p.object->CopyFiles(Wide(out), L"");
+         std::vector<const char*> runtimeKept; // runtime files whose place is an input
+         for (const char* file : kRuntimeFiles)
+            if (guard.InputAt(out + folders.Place(file)))
+               runtimeKept.push_back(file);
+         if (runtimeKept.empty()) {
+            p.object->CopyFiles(Wide(out), L"");
+         } else {
+            // The module writes its runtime files into the page folder it is given: it is given a
+            // private folder inside the output instead, the assets still go to the copy root, and
+            // only the runtime files that overwrite no input are moved into place.
+            std::string scratch = out + ".plura-XXXXXX";
+            if (!::mkdtemp(scratch.data()))
+               throw PublishError("cannot create a folder in " + out + ": " + Reason());
+            p.object->SetRootFolder(Wide(copyRoot));
+            p.object->CopyFiles(Wide(scratch + "/"), L"");
+            p.object->SetRootFolder(Wide(root));
+            for (const char* file : kRuntimeFiles) {
+               const std::string place = folders.Place(file);
+               if (std::find(runtimeKept.begin(), runtimeKept.end(), file) != runtimeKept.end()) {
+                  if (runtimeRefused.insert(file).second)
+                     refused(std::string("the player's runtime file ") + file, out + place);
+                  continue;
+               }
+               fs::create_directories(fs::path(out + place).parent_path(), error);
+               if (::rename((scratch + "/" + place).c_str(), (out + place).c_str()) != 0)
+                  throw PublishError("cannot write " + out + place + ": " + Reason());
+            }
+            fs::remove_all(scratch, error);
+         }
          assets.Restore();
          assets.Check(result.warnings);
          ++result.players;
@@ -438,7 +468,7 @@ PublishResult PublishSite(const Site& site, const PublishOptions& options)
          // folder could not be written.
          for (const char* file : kRuntimeFiles) {
             const std::string path = out + folders.Place(file);
-            if (!fs::exists(path))
+            if (!runtimeRefused.count(file) && !fs::exists(path))
                throw PublishError("cannot write " + path + ": the player's runtime file was not written");
          }
       }

@@ -224,6 +224,30 @@ TEST_F(SiteWriterTest, SourcesAndTheProjectAreNeverWrittenOver)
    EXPECT_EQ(r.tracksCopied, 1); // track 2's audio, already in its place
 }
 
+// The module's runtime file is kept from a place that holds an input; its other file and the
+// assets are published as ever, and nothing is left of the detour.
+TEST_F(SiteWriterTest, ARuntimeFileNeverOverwritesAnInput)
+{
+   const std::string dir = temp / "site";
+   WriteFile(dir + "/scripts/plura-music-player.min.js", "project bytes");
+   CPagelatheExtension o;
+   o.m_Tracks.RemoveAll();
+   o.m_Tracks.Add(Source("song.mp3", "audio") + L"|T|");
+   Site site{DefaultPublishSettings(), {{"index.html", "T", {}, {{"p", {}, &o}, {"q", {}, &o}}}}};
+   site.settings.rootFolder = "assets";
+   site.settings.sharedFolder = "assets/";
+   const PublishResult r = PublishSite(site, {dir, jquery, nullptr, dir + "/scripts/plura-music-player.min.js"});
+   EXPECT_EQ(ReadFile(dir + "/scripts/plura-music-player.min.js"), "project bytes");
+   ASSERT_EQ(r.errors.size(), 1u); // once, not once per player
+   EXPECT_NE(r.errors[0].find("runtime file plura-music-player.min.js was not written"), std::string::npos);
+   EXPECT_EQ(ReadFile(dir + "/styles/plura-music-player.css"),
+             ReadFile(std::string(PLURA_SOURCE_TREE) + "/web/runtime/plura-music-player.css"));
+   EXPECT_EQ(ReadFile(dir + "/assets/media/song.mp3"), "audio");
+   EXPECT_EQ(r.tracksCopied, 2);
+   for (const auto& entry : fs::directory_iterator(dir))
+      EXPECT_EQ(entry.path().filename().string().rfind(".plura", 0), std::string::npos) << entry.path();
+}
+
 // Tracks named like the host's own files never take their place.
 TEST_F(SiteWriterTest, TheHostsOwnFilesWinOverAssetsOfTheSameName)
 {
