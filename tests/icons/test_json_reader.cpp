@@ -282,18 +282,26 @@ TEST(JsonReader, DeepNestingIsLinearAndNeedsNoStack)
       int depth = 0;
       const CString small = Repeat(s.open, kDeep / 10) + s.middle + Repeat(s.close, kDeep / 10);
       const CString deep = Repeat(s.open, kDeep) + s.middle + Repeat(s.close, kDeep);
+      // The best of a few runs each: a busy machine or the first touch of fresh memory slows a
+      // single run by far more than a quadratic walk would.
       double smallTime = 1e9;
-      for (int run = 0; run < 3; ++run)
+      double deepTime = 1e9;
+      for (int run = 0; run < 3; ++run) {
          smallTime = std::min(smallTime, SecondsToParse(small, s.result, depth));
-      const double deepTime = SecondsToParse(deep, s.result, depth);
+         deepTime = std::min(deepTime, SecondsToParse(deep, s.result, depth));
+      }
       EXPECT_EQ(depth, s.depthPerLevel * kDeep);
       EXPECT_LT(deepTime, 30 * smallTime + 0.05) << smallTime << " s for a tenth, " << deepTime << " s for all";
    }
    // Surplus brackets after a colon are ignored, each after a walk up the whole closed chain.
    int depth = 0;
    auto surplus = [](int n) { return Repeat(L"[", n) + Repeat(L"]", n) + L":" + Repeat(L"]", n); };
-   const double smallTime = SecondsToParse(surplus(kDeep / 10), 0, depth);
-   const double deepTime = SecondsToParse(surplus(kDeep), 0, depth);
+   double smallTime = 1e9;
+   double deepTime = 1e9;
+   for (int run = 0; run < 3; ++run) {
+      smallTime = std::min(smallTime, SecondsToParse(surplus(kDeep / 10), 0, depth));
+      deepTime = std::min(deepTime, SecondsToParse(surplus(kDeep), 0, depth));
+   }
    EXPECT_EQ(depth, kDeep - 1);
    EXPECT_LT(deepTime, 30 * smallTime + 0.05) << smallTime << " s for a tenth, " << deepTime << " s for all";
 }
