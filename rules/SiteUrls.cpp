@@ -3,6 +3,8 @@
 
 #include "rules/PathRules.h"
 
+#include <charconv>
+
 namespace {
 
 // The place is put together in one way for both its uses: as a file path and as a URL.
@@ -15,17 +17,6 @@ void AppendPlace(std::wstring& out, const SubFolderTable& folders, std::wstring_
       out += L'/';
    }
    append(out, FileNameOf(path));
-}
-
-int HexValue(char c)
-{
-   if (c >= '0' && c <= '9')
-      return c - '0';
-   if (c >= 'a' && c <= 'f')
-      return c - 'a' + 10;
-   if (c >= 'A' && c <= 'F')
-      return c - 'A' + 10;
-   return -1;
 }
 
 } // namespace
@@ -59,13 +50,13 @@ std::string FilePathOfUrl(std::string_view url)
    std::string path;
    path.reserve(url.size());
    for (std::size_t i = 0; i < url.size(); ++i) {
-      const int high = url[i] == '%' && i + 2 < url.size() ? HexValue(url[i + 1]) : -1;
-      const int low = high >= 0 ? HexValue(url[i + 2]) : -1;
-      if (low < 0) {
+      unsigned byte = 0;
+      const char* digits = url.data() + i + 1;
+      if (url[i] != '%' || i + 2 >= url.size() || std::from_chars(digits, digits + 2, byte, 16).ptr != digits + 2) {
          path += url[i];
          continue;
       }
-      path += static_cast<char>(high * 16 + low);
+      path += static_cast<char>(byte);
       i += 2;
    }
    return path;
