@@ -1,6 +1,8 @@
 // The page head's links and start-up script, and the resources and fonts the page needs.
 // The links name the same sub-folders that the copying step writes the two runtime files to.
 #include "PagelatheExtension.h"
+#include "rules/SiteUrls.h"
+#include "rules/SubFolderTable.h"
 
 namespace {
 
@@ -13,21 +15,22 @@ void AddUniqueString(CStringArray& list, const CString& text)
    list.Add(text);
 }
 
-CString InFolder(const CString& subFolder, const wchar_t* fileName)
+// A runtime file's link: its place in the page's folder, as CopyFiles writes it there.
+CString RuntimeLink(CStringArray& folders, const wchar_t* fileName)
 {
-   return subFolder.IsEmpty() ? CString(fileName) : subFolder + L'/' + fileName;
+   std::wstring link;
+   AppendUrlPath(link, AssetPlace(SubFolderTable(folders), fileName));
+   return CString(std::move(link));
 }
 
 } // namespace
 
 CString CPagelatheExtension::GetHeaderHtml()
 {
-   const CString css = GetPublishSubFolder(L"x.css");
-   const CString js = GetPublishSubFolder(L"x.js");
    CString head;
-   head += L"<link rel=\"stylesheet\" href=\"" + InFolder(css, L"plura-music-player.css") + L"\">\r\n";
-   head +=
-       L"<script type=\"text/javascript\" src=\"" + InFolder(js, L"plura-music-player.min.js") + L"\"></script>\r\n";
+   head += L"<link rel=\"stylesheet\" href=\"" + RuntimeLink(m_PublishFolders, L"plura-music-player.css") + L"\">\r\n";
+   head += L"<script type=\"text/javascript\" src=\"" + RuntimeLink(m_PublishFolders, L"plura-music-player.min.js") +
+           L"\"></script>\r\n";
    head += L"<script type=\"text/javascript\">\r\n"
            L"document.addEventListener('DOMContentLoaded', function(event)\r\n"
            L"{\r\n"
