@@ -39,6 +39,17 @@ private:
    void* m_handle = nullptr;
 };
 
+// A non-virtual member the module exports, by its mangled name, as a host linking the module's
+// import library would call it: Fn takes the object as its first argument. ModuleLoadError when
+// the module lacks it.
+template <typename Fn> Fn ExportedMember(const ExtensionModule& module, const char* mangled)
+{
+   void* symbol = module.Symbol(mangled);
+   if (!symbol)
+      throw ModuleLoadError(module.Path() + ": no exported member " + mangled);
+   return reinterpret_cast<Fn>(symbol);
+}
+
 // An extension object owned by the host: created and deleted through the module's functions.
 class ExtensionObject {
 public:

@@ -9,19 +9,10 @@
 
 namespace {
 
-// The non-virtual members are reached by their exported names, as a host linking the module's
-// import library would call them.
+// The non-virtual members the command calls (ExportedMember).
 using GlyphFn = CString (*)(CPagelatheExtension*, const wchar_t*, const wchar_t*);
 using ElementFn = CString (*)(CPagelatheExtension*, const wchar_t*, const wchar_t*);
 using FamilyFn = CString (*)(CPagelatheExtension*, const wchar_t*);
-
-template <typename Fn> Fn Member(const ExtensionModule& module, const char* mangled)
-{
-   void* symbol = module.Symbol(mangled);
-   if (!symbol)
-      throw ModuleLoadError(module.Path() + ": no exported member " + mangled);
-   return reinterpret_cast<Fn>(symbol);
-}
 
 CString CodeText(const CString& glyph)
 {
@@ -50,9 +41,9 @@ int RunIcons(CommandContext& context)
       throw UsageError("icons needs at least one icon name");
 
    const ExtensionModule& module = context.Module();
-   const auto glyphOf = Member<GlyphFn>(module, "_ZN19CPagelatheExtension16GetIconFontGlyphEPKwS1_");
-   const auto elementOf = Member<ElementFn>(module, "_ZN19CPagelatheExtension17GetIconSVGElementEPKwS1_");
-   const auto familyOf = Member<FamilyFn>(module, "_ZN19CPagelatheExtension13GetFamilyNameEPKw");
+   const auto glyphOf = ExportedMember<GlyphFn>(module, "_ZN19CPagelatheExtension16GetIconFontGlyphEPKwS1_");
+   const auto elementOf = ExportedMember<ElementFn>(module, "_ZN19CPagelatheExtension17GetIconSVGElementEPKwS1_");
+   const auto familyOf = ExportedMember<FamilyFn>(module, "_ZN19CPagelatheExtension13GetFamilyNameEPKw");
 
    ExtensionObject object(module);
    const CString fontName = CString::FromUtf8(font);

@@ -11,14 +11,6 @@ namespace project {
 
 namespace {
 
-template <typename Fn> Fn Member(const ExtensionModule& module, const char* mangled)
-{
-   void* symbol = module.Symbol(mangled);
-   if (!symbol)
-      throw ModuleLoadError("module " + module.Path() + " does not export " + mangled);
-   return reinterpret_cast<Fn>(symbol);
-}
-
 void Place(Player& player)
 {
    player.object->SetID(player.id);
@@ -29,13 +21,13 @@ void Place(Player& player)
 
 void CallApplyPreset(const ExtensionModule& module, CPagelatheExtension& object, int preset)
 {
-   // A non-virtual member takes the object as its first argument.
-   Member<void (*)(CPagelatheExtension*, int)>(module, "_ZN19CPagelatheExtension11ApplyPresetEi")(&object, preset);
+   ExportedMember<void (*)(CPagelatheExtension*, int)>(module, "_ZN19CPagelatheExtension11ApplyPresetEi")(&object,
+                                                                                                          preset);
 }
 
 void CallStoreBreakpointData(const ExtensionModule& module, CPagelatheExtension& object)
 {
-   Member<void (*)(CPagelatheExtension*)>(module, "_ZN19CPagelatheExtension19StoreBreakpointDataEv")(&object);
+   ExportedMember<void (*)(CPagelatheExtension*)>(module, "_ZN19CPagelatheExtension19StoreBreakpointDataEv")(&object);
 }
 
 void CommitAsDialogOk(const ExtensionModule& module, CPagelatheExtension& object)
