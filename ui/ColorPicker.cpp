@@ -576,10 +576,11 @@ void CColorPickerPopup::Paint(CDC& screen)
 
 void CColorPickerPopup::MakeHot(int index)
 {
-   // Redrawn on a client context: the window repaints with the new hot index.
-   m_hot = index;
-   {
-      CClientDC dc(this);
+   // Painted at once, as the mouse or a key moves on: the popup draws all of itself each time.
+   if (index != m_hot) {
+      m_hot = index;
+      Invalidate(FALSE);
+      UpdateWindow();
    }
    if (index >= 0) {
       m_current = kColors[std::size_t(index)].color;

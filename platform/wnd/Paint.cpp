@@ -71,16 +71,15 @@ BOOL EndPaint(HWND, const PAINTSTRUCT*)
 
 HDC GetDC(HWND window)
 {
-   // Widgets paint only inside their paint event: drawing here measures, and the window is
-   // repainted in full on release, which shows the same state.
+   // Widgets paint only inside their paint event, so a window's context here serves measuring;
+   // what is drawn through it is not shown. A window changes on screen by being invalidated and
+   // painted (Invalidate, UpdateWindow), as on Windows, where releasing a context repaints nothing.
    return CreateCompatibleDC(nullptr);
 }
 
-int ReleaseDC(HWND window, HDC dc)
+int ReleaseDC(HWND, HDC dc)
 {
    DeleteDC(dc);
-   if (QWidget* widget = WidgetOf(window))
-      widget->repaint();
    return 1;
 }
 

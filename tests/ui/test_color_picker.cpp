@@ -5,6 +5,7 @@
 
 #include "platform/wnd/CommonDialogs.h"
 
+#include <QApplication>
 #include <QPushButton>
 
 #include <set>
@@ -140,6 +141,36 @@ TEST_F(ColorPickerTest, ClickingACellSelectsItsColour)
                    {WM_COLORPICKER_CHANGING, 0xFF0000, kId},
                    {WM_COLORPICKER_CLOSEUP, 0xFF0000, kId},
                    {WM_COLORPICKER_SELECTED, 0xFF0000, kId}});
+}
+
+// Counts the paint events a widget receives.
+class PaintEvents : public QObject {
+public:
+   bool eventFilter(QObject*, QEvent* event) override
+   {
+      count += event->type() == QEvent::Paint;
+      return false;
+   }
+   int count = 0;
+};
+
+TEST_F(ColorPickerTest, TheHotCellIsPaintedAsSoonAsItMoves)
+{
+   QWidget* popup = ClickPicker();
+   ASSERT_NE(popup, nullptr);
+   CColorPickerPopup* p = PopupObject(popup);
+   QApplication::processEvents();
+   PaintEvents paints;
+   popup->installEventFilter(&paints);
+   QTest::mouseMove(popup, Center(p->GetCellRect(3)));
+   EXPECT_EQ(p->GetHotIndex(), 3);
+   EXPECT_GE(paints.count, 1);
+   paints.count = 0;
+   QTest::keyClick(popup, Qt::Key_Right);
+   EXPECT_EQ(p->GetHotIndex(), 4);
+   EXPECT_GE(paints.count, 1);
+   popup->removeEventFilter(&paints);
+   QTest::keyClick(popup, Qt::Key_Escape);
 }
 
 TEST_F(ColorPickerTest, ReleasingOverTheMarginConfirmsAndOutsideCancels)

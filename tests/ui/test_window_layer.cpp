@@ -4,6 +4,8 @@
 #include "platform/wnd/DialogTemplate_p.h"
 #include "ui/Resource.h"
 
+#include <QApplication>
+
 using namespace uitest;
 
 namespace {
@@ -90,6 +92,43 @@ TEST(DialogUnits, FollowTheDialogFontsBaseUnits)
    QWidget* edit = Control(&surface, 9);
    ASSERT_NE(edit, nullptr);
    EXPECT_EQ(edit->geometry(), QRect(f.baseX, f.baseY, MulDiv(20, f.baseX, 4), f.baseY));
+}
+
+// A window that counts the WM_PAINT messages it handles.
+class PaintCounter : public CWnd {
+public:
+   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+   {
+      if (message == WM_PAINT) {
+         CPaintDC dc(this);
+         ++paints;
+         return 0;
+      }
+      return CWnd::WindowProc(message, wParam, lParam);
+   }
+   int paints = 0;
+};
+
+// As on Windows: a client context repaints nothing when released; a window is painted once it
+// is invalidated, at once with UpdateWindow.
+TEST(WindowPainting, OnlyInvalidationRepaints)
+{
+   StartApplication();
+   PaintCounter window;
+   ASSERT_TRUE(window.CreateEx(0, L"PaintCounter", L"", WS_POPUP | WS_VISIBLE, 10, 10, 60, 40, nullptr, 0));
+   QApplication::processEvents();
+   const int before = window.paints;
+   {
+      CClientDC dc(&window);
+      dc.FillSolidRect(0, 0, 10, 10, 0x0000FF);
+   }
+   HDC dc = GetDC(window.m_hWnd);
+   ReleaseDC(window.m_hWnd, dc);
+   EXPECT_EQ(window.paints, before);
+   window.Invalidate(FALSE);
+   window.UpdateWindow();
+   EXPECT_EQ(window.paints, before + 1);
+   window.DestroyWindow();
 }
 
 } // namespace
