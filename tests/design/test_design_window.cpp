@@ -2,7 +2,10 @@
 // and the project's bytes as the proof of what each step did and undid.
 #include "DesignTest.h"
 
+#include "host/design/DesignSession.h"
 #include "host/design/PublishPanel.h"
+#include "host/design/ToolbarIcon.h"
+#include "platform/gdi/DeviceContext.h"
 #include "ui/Resource.h"
 
 #include <QComboBox>
@@ -334,6 +337,50 @@ TEST_F(DesignWindowTest, TheToolbarButtonShowsTheModulesBitmapAndText)
       for (int x = 0; x < icon.width(); ++x)
          colours.insert(icon.pixel(x, y));
    EXPECT_GT(colours.size(), 2);
+
+   // The bitmap handle the module handed over is deleted again, and so is every context.
+   const int objects = GdiLiveObjectCount(), contexts = GdiLiveDCCount();
+   EXPECT_FALSE(design::ToolbarIcon(Module()).isNull());
+   EXPECT_EQ(GdiLiveObjectCount(), objects);
+   EXPECT_EQ(GdiLiveDCCount(), contexts);
+}
+
+TEST_F(DesignWindowTest, PaintingAndDeletingLeaveNoObjectBehind)
+{
+   Canvas().repaint();
+   const int objects = GdiLiveObjectCount(), contexts = GdiLiveDCCount();
+   Canvas().repaint();
+   EXPECT_EQ(GdiLiveObjectCount(), objects);
+   EXPECT_EQ(GdiLiveDCCount(), contexts);
+
+   // A player's object holds GDI objects of its own (its logo), which its deletion through the
+   // module gives back.
+   Press("place-player");
+   const int placed = GdiLiveObjectCount();
+   EXPECT_GT(placed, objects);
+   Key(Qt::Key_Delete);
+   EXPECT_EQ(document->Page().players.size(), 2u);
+   EXPECT_LT(GdiLiveObjectCount(), placed);
+}
+
+TEST_F(DesignWindowTest, ANewProjectIsMadeOnlyWhenTheUserAgrees)
+{
+   for (const auto& [button, made] : {std::pair{QMessageBox::No, false}, std::pair{QMessageBox::Yes, true}}) {
+      WhenModal([button = button](QWidget* modal) {
+         auto* box = qobject_cast<QMessageBox*>(modal);
+         ASSERT_NE(box, nullptr);
+         QTest::mouseClick(box->button(button), Qt::LeftButton);
+      });
+      EXPECT_EQ(design::AskToCreate(dir / "fresh.plp"), made);
+   }
+   // Agreeing writes nothing yet: the new project is written by the first save.
+   design::DesignDocument fresh(Module(), dir / "fresh.plp");
+   EXPECT_TRUE(fresh.IsModified());
+   EXPECT_EQ(fresh.Page().players.size(), 1u);
+   EXPECT_FALSE(std::filesystem::exists(dir / "fresh.plp"));
+   fresh.Save();
+   EXPECT_FALSE(fresh.IsModified());
+   EXPECT_EQ(FileBytes(dir / "fresh.plp"), Bytes(fresh.Project()));
 }
 
 } // namespace
