@@ -1,5 +1,6 @@
-// The design-time preview: the worked examples and edge cases on the operation list, the
-// replay through a recording context, pixels of a real rendering, and resource discipline.
+// The design-time preview: the default player laid out side by side and stacked, edge cases on
+// the operation list, the replay through a recording context, pixels of a real rendering, and
+// resource discipline.
 #include "platform/gdi/PainterDC_p.h"
 #include "platform/gdi/RecordingDC.h"
 #include "preview/PreviewRenderer.h"
@@ -103,7 +104,7 @@ TEST(PreviewColour, UnscaleFromDpi)
    EXPECT_EQ(UnscaleFromDpi(30, 120), 24);
 }
 
-TEST_F(PreviewTest, WorkedExampleSideBySide)
+TEST_F(PreviewTest, DefaultPlayerAt800x400SideBySide)
 {
    const Plan plan = PlanFor(*player, {0, 0, 800, 400});
    const preview::Geometry& g = plan.geometry;
@@ -205,7 +206,7 @@ TEST_F(PreviewTest, WorkedExampleSideBySide)
    EXPECT_EQ(plan.ops.back().kind, Op::Restore);
 }
 
-TEST_F(PreviewTest, WorkedExampleStacked)
+TEST_F(PreviewTest, DefaultPlayerAt420x720StackedWithTheVolumeRow)
 {
    const Plan plan = PlanFor(*player, {0, 0, 420, 720});
    const preview::Geometry& g = plan.geometry;
