@@ -27,6 +27,18 @@ void WriteResourceFile(const wchar_t* name, const wchar_t* type, const CString& 
    WriteNewFile(target, data, SizeofResource(module, found));
 }
 
+// Publishing again copies only what changed: a destination that already holds the same file as
+// the source (the same size and last write time, which a copy keeps) is left as it is.
+bool HoldsSameFile(const CString& source, const CString& destination)
+{
+   WIN32_FILE_ATTRIBUTE_DATA from{}, to{};
+   return GetFileAttributesExW(source, GetFileExInfoStandard, &from) &&
+          GetFileAttributesExW(destination, GetFileExInfoStandard, &to) &&
+          !((from.dwFileAttributes | to.dwFileAttributes) & FILE_ATTRIBUTE_DIRECTORY) &&
+          from.nFileSizeHigh == to.nFileSizeHigh && from.nFileSizeLow == to.nFileSizeLow &&
+          CompareFileTime(&from.ftLastWriteTime, &to.ftLastWriteTime) == 0;
+}
+
 } // namespace
 
 int CPagelatheExtension::CopyFiles(const wchar_t* folder, const wchar_t*)
@@ -37,7 +49,9 @@ int CPagelatheExtension::CopyFiles(const wchar_t* folder, const wchar_t*)
       // A name such as ".." would land outside the sub-folder, so it is never copied.
       if (IsUrl(path) || !IsPlainFileName(fileName.str()))
          return;
-      CopyFileW(path, root + PrepareImagesFolder(root, path) + fileName);
+      const CString destination = root + PrepareImagesFolder(root, path) + fileName;
+      if (!HoldsSameFile(path, destination))
+         CopyFileW(path, destination);
    };
    for (const CString& track : m_Tracks) {
       CString audio, cover;

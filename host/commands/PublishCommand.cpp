@@ -107,8 +107,12 @@ const CommandRegistrar kPublish{{
     "Relative local asset paths, in POSIX or Windows form (media/a.mp3, media\\a.mp3), are taken\n"
     "from the project file's folder.\n\n"
     "Nothing is deleted; files already in DIR are replaced only where the site names them.\n"
-    "Local assets that did not arrive are listed as warnings (the exit status stays 0). An\n"
-    "output folder that cannot be created or written is an error. Prints the pages written.\n",
+    "A copy whose destination already holds the same file (same size and modification time)\n"
+    "is skipped. Local assets that were not found are listed as warnings (the exit status\n"
+    "stays 0). Afterwards every file is compared with what it should hold: a copy or runtime\n"
+    "file that did not arrive, or left an older file in its place, is an error (exit 1), as\n"
+    "is an output folder that cannot be created or written, or a sub-folder of it that leads\n"
+    "outside it. Prints the pages written.\n",
     RunPublish,
 }};
 

@@ -79,7 +79,7 @@ AssetCopies::AssetCopies(const PlacedPlayer& player, const FolderMap& folders, c
          m_withheld.emplace_back(i, path);
          continue;
       }
-      m_copies.push_back({i, track, audio, path, native, target});
+      m_copies.push_back({i, track, audio, path, native, target, NoteFile(target)});
    }
    // The module copies in track order, audio and cover in turn.
    std::stable_sort(m_copies.begin(), m_copies.end(), [](const Copy& x, const Copy& y) { return x.track < y.track; });
@@ -98,8 +98,9 @@ void AssetCopies::Restore()
 }
 
 // Of the copies to one target, the last whose source could be read is the one there now.
-void AssetCopies::Check(std::vector<std::string>& out)
+void AssetCopies::Check(std::vector<std::string>& out, std::vector<std::string>& errorsOut)
 {
+   std::vector<std::pair<int, std::string>> errors;
    std::vector<struct stat> sources(m_copies.size());
    std::vector<bool> readable(m_copies.size());
    std::map<std::string, std::size_t> last;
@@ -111,7 +112,7 @@ void AssetCopies::Check(std::vector<std::string>& out)
 
    for (std::size_t i = 0; i < m_copies.size(); ++i) {
       const Copy& a = m_copies[i];
-      const std::size_t before = m_warnings.size();
+      const std::size_t before = m_warnings.size() + errors.size();
       if (!readable[i]) {
          m_warnings.emplace_back(a.track, Describe(a.track, a.audio, a.source) + " was not found");
       } else if (const std::size_t winner = last[a.target]; winner != i) {
@@ -120,18 +121,31 @@ void AssetCopies::Check(std::vector<std::string>& out)
                                                  std::to_string(m_copies[winner].track) +
                                                  "'s file of the same name at " + a.target);
       } else {
+         const std::string copy = Describe(a.track, a.audio, a.source) + " could not be copied to " + a.target;
          struct stat target {};
-         if (::stat(a.target.c_str(), &target) != 0 ||
-             (!SameFile(sources[i], target) && target.st_size != sources[i].st_size))
-            m_warnings.emplace_back(a.track,
-                                    Describe(a.track, a.audio, a.source) + " could not be copied to " + a.target);
+         if (::stat(a.target.c_str(), &target) != 0) {
+            errors.emplace_back(a.track, copy);
+         } else if (SameFile(sources[i], target)) {
+            // The source is already where the page names it.
+         } else if (!StillThere(a.target, a.before)) {
+            // Replaced by this publish: it must hold the source's bytes.
+            if (!SameContent(a.native, a.target))
+               errors.emplace_back(a.track, copy + ", which holds other content");
+         } else if (SameSizeAndTime(sources[i], target)) {
+            ++m_copiesSkipped;
+         } else {
+            errors.emplace_back(a.track, copy + ", where an older file stays");
+         }
       }
-      if (m_warnings.size() == before && a.audio)
+      if (m_warnings.size() + errors.size() == before && a.audio)
          ++m_tracksCopied;
    }
-   std::stable_sort(m_warnings.begin(), m_warnings.end(),
-                    [](const auto& x, const auto& y) { return x.first < y.first; });
+   auto byTrack = [](const auto& x, const auto& y) { return x.first < y.first; };
+   std::stable_sort(m_warnings.begin(), m_warnings.end(), byTrack);
+   std::stable_sort(errors.begin(), errors.end(), byTrack);
    for (auto& w : m_warnings)
       out.push_back(std::move(w.second));
+   for (auto& e : errors)
+      errorsOut.push_back(std::move(e.second));
    m_warnings.clear();
 }

@@ -1,9 +1,11 @@
 // The local files of one player at publish time. Before the module copies them: where each
 // should land, and which of them the host keeps from being copied, through the asset list (a
 // place the host's own files hold, or a copy that would overwrite an input of the publish).
-// After: which did not arrive where the page points.
+// After: which did not arrive where the page points, and whether what is there holds the
+// source's content.
 #pragma once
 
+#include "host/publish/Arrival.h"
 #include "host/publish/FolderMap.h"
 #include "host/publish/PublishGuard.h"
 #include "host/publish/Site.h"
@@ -21,14 +23,17 @@ public:
    // Empties the asset slots the host keeps from being copied; Restore puts them back.
    void Withhold();
    void Restore();
-   // Lists, in track order, what did not arrive where the markup points.
-   void Check(std::vector<std::string>& warnings);
+   // Lists, in track order, what did not arrive where the markup points: a source not found as
+   // a warning, a failed copy or an older file left in its place as an error.
+   void Check(std::vector<std::string>& warnings, std::vector<std::string>& errors);
 
    // Makes every local audio and cover file of the player an input the publish never writes over.
    static void ProtectSources(const PlacedPlayer& player, PublishGuard& guard);
 
    int TracksCopied() const { return m_tracksCopied; }
    int TracksAtWebAddresses() const { return m_tracksAtWebAddresses; }
+   // Copies the module left alone because the destination already held the same file.
+   int CopiesSkipped() const { return m_copiesSkipped; }
 
 private:
    struct Copy {
@@ -38,6 +43,7 @@ private:
       std::string source; // as stored
       std::string native; // the path to open here
       std::string target; // where the copy should be
+      FileBefore before;  // what stood there before the module's copying
    };
    std::string Describe(int track, bool audio, const std::string& source) const;
 
@@ -47,4 +53,5 @@ private:
    std::vector<std::pair<int, std::string>> m_warnings; // by track
    int m_tracksCopied = 0;
    int m_tracksAtWebAddresses = 0;
+   int m_copiesSkipped = 0;
 };

@@ -14,6 +14,11 @@ std::string SummaryLine(const PublishResult& r)
    return "published " + Counted(r.pagesWritten.size(), "page", "pages") + ", " +
           Counted(r.players, "player", "players") + ": " + Counted(r.tracksCopied, "track copied", "tracks copied") +
           ", " + Counted(r.tracksAtWebAddresses, "track left as a web address", "tracks left as web addresses") +
-          " (not checked), " + Counted(r.warnings.size(), "warning", "warnings") +
+          " (not checked), " +
+          (r.copiesSkipped == 0
+               ? std::string()
+               : Counted(r.copiesSkipped, "unchanged file not copied again", "unchanged files not copied again") +
+                     ", ") +
+          Counted(r.warnings.size(), "warning", "warnings") +
           (r.errors.empty() ? "" : ", " + Counted(r.errors.size(), "error", "errors"));
 }

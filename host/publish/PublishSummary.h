@@ -8,5 +8,6 @@
 
 // "published 1 page, 2 players: 5 tracks copied, 0 tracks left as web addresses (not checked),
 // 1 warning", so that a site whose tracks all stayed web addresses does not pass for one that
-// plays offline.
+// plays offline. Publishing again tells how many unchanged files were left as they were
+// ("3 unchanged files not copied again, " before the warnings).
 std::string SummaryLine(const PublishResult& result);

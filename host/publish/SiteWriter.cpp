@@ -6,8 +6,10 @@
 #include "PagelatheExtension.h"
 #include "host/Command.h"
 #include "host/PlayerIdentifier.h"
+#include "host/publish/Arrival.h"
 #include "host/publish/AssetCopies.h"
 #include "host/publish/FolderMap.h"
+#include "host/publish/OutputFolder.h"
 #include "host/publish/PublishGuard.h"
 #include "platform/kernel/ReplaceFile.h"
 #include "rules/HtmlEscape.h"
@@ -324,13 +326,23 @@ PublishResult PublishSite(const Site& site, const PublishOptions& options)
       throw PublishError("cannot write into output folder " + options.outputFolder + ": " +
                          (fs::is_directory(out) ? Reason() : std::string("not a folder")));
    const std::string root = s.rootFolder.empty() ? std::string() : WithSlash(out + s.rootFolder);
+   const FolderMap folders(s.folderMap);
+   // Every folder the site writes into: the root folder, and each mapped sub-folder below the
+   // pages' folder (runtime files, jQuery) and below the root folder (assets).
+   std::vector<std::string> writtenFolders{s.rootFolder};
+   for (const std::string& entry : s.folderMap) {
+      const std::string place = folders.Place("x." + entry.substr(0, entry.find('|')));
+      const std::string sub = place.substr(0, place.rfind('/') == std::string::npos ? 0 : place.rfind('/'));
+      writtenFolders.push_back(sub);
+      writtenFolders.push_back(s.rootFolder.empty() ? sub : WithSlash(s.rootFolder) + sub);
+   }
+   RefuseFoldersLeadingOutside(out, writtenFolders);
    if (!root.empty()) {
       fs::create_directories(root, error);
       if (error)
          throw PublishError("cannot create root folder " + root + ": " + error.message());
    }
    const std::string copyRoot = root.empty() ? out : root;
-   const FolderMap folders(s.folderMap);
 
    PublishResult result;
    CheckSharedFolder(site, out, copyRoot, folders, result.warnings);
@@ -370,6 +382,8 @@ PublishResult PublishSite(const Site& site, const PublishOptions& options)
 
    std::map<std::string, bool> resourcesPublished;
    std::set<std::string> runtimeRefused;
+   std::vector<std::pair<std::string, std::string>> pagesToCheck; // path, content
+   std::vector<std::string> jqueryCopies;
    for (const SitePage& page : site.pages) {
       progress("writing " + page.fileName);
       CStringArray resources, fonts;
@@ -415,6 +429,7 @@ PublishResult PublishSite(const Site& site, const PublishOptions& options)
          const ReplaceResult copied = CopyReplacing(options.jqueryFile, target);
          if (!copied)
             throw PublishError(target + ": " + copied.Message());
+         jqueryCopies.push_back(target);
       }
       std::vector<std::string> fontNames;
       for (const CString& f : fonts)
@@ -422,13 +437,20 @@ PublishResult PublishSite(const Site& site, const PublishOptions& options)
 
       const std::string pagePath = out + page.fileName;
       if (!refused("the page " + page.fileName, pagePath)) {
-         WriteWholeFile(pagePath, ComposePage(page, texts, links, fontNames));
+         std::string content = ComposePage(page, texts, links, fontNames);
+         WriteWholeFile(pagePath, content);
          result.pagesWritten.push_back(pagePath);
+         pagesToCheck.emplace_back(pagePath, std::move(content));
       }
 
       for (const PlacedPlayer& p : page.players) {
          progress("copying the files of " + p.id);
          AssetCopies assets(p, folders, copyRoot, guard);
+         std::vector<std::pair<std::string, FileBefore>> runtimeFiles;
+         for (const char* file : kRuntimeFiles) {
+            const std::string path = out + folders.Place(file);
+            runtimeFiles.emplace_back(path, NoteFile(path));
+         }
          assets.Withhold();
          std::vector<const char*> runtimeKept; // runtime files whose place is an input
          for (const char* file : kRuntimeFiles)
@@ -460,18 +482,26 @@ PublishResult PublishSite(const Site& site, const PublishOptions& options)
             fs::remove_all(scratch, error);
          }
          assets.Restore();
-         assets.Check(result.warnings);
+         assets.Check(result.warnings, result.errors);
          ++result.players;
          result.tracksCopied += assets.TracksCopied();
          result.tracksAtWebAddresses += assets.TracksAtWebAddresses();
-         // The module reports nothing; its two runtime files missing means the page's own
-         // folder could not be written.
-         for (const char* file : kRuntimeFiles) {
-            const std::string path = out + folders.Place(file);
-            if (!runtimeRefused.count(file) && !fs::exists(path))
-               throw PublishError("cannot write " + path + ": the player's runtime file was not written");
-         }
+         result.copiesSkipped += assets.CopiesSkipped();
+         // The module reports nothing but writes its two runtime files every time: one missing,
+         // or the older one still in place, means its folder could not be written.
+         for (const auto& [path, before] : runtimeFiles)
+            if (!runtimeRefused.count(fs::path(path).filename().string()) &&
+                (!fs::is_regular_file(path) || StillThere(path, before)))
+               result.errors.push_back(path + ": the player's runtime file was not written" +
+                                       (before.existed ? " (an older one stays)" : ""));
       }
    }
+   // What arrived is compared with what was written, after every write of the publish.
+   for (const auto& [path, content] : pagesToCheck)
+      if (!HoldsContent(path, content))
+         result.errors.push_back(path + ": the page does not hold what was written");
+   for (const std::string& path : jqueryCopies)
+      if (!SameContent(options.jqueryFile, path))
+         result.errors.push_back(path + ": does not hold the host's jQuery 1.12.4");
    return result;
 }

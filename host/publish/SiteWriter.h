@@ -28,11 +28,14 @@ struct PublishResult {
    std::vector<std::string> pagesWritten; // paths of the pages
    std::vector<std::string> warnings;     // one line each, without "warning: "
    // Writes refused because they would overwrite an input of the publish (the project file, a
-   // source); everything else was published.
+   // source), and what did not arrive as written (a failed copy, an older file left in its
+   // place, found by comparing the output with what it should hold); everything else was
+   // published.
    std::vector<std::string> errors;
    int players = 0;
    int tracksCopied = 0;         // tracks whose local audio file arrived
    int tracksAtWebAddresses = 0; // tracks whose audio is a web address, not checked
+   int copiesSkipped = 0;        // local files whose copy was already there, unchanged
 };
 
 // Throws PublishError; a missing local asset is a warning, not an error. Never writes over an

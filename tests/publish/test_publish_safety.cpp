@@ -1,0 +1,219 @@
+// Publishing into a folder that already holds things: links planted where the site writes
+// never carry a write outside it, a full disk or a read-only folder leaves the previous files
+// whole and makes the publish fail, and publishing again copies only what changed.
+#include "PagelatheExtension.h"
+#include "host/publish/SiteWriter.h"
+#include "support/SmallDisk.h"
+
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool Mentions(const std::vector<std::string>& lines, const std::string& text)
+{
+   return std::any_of(lines.begin(), lines.end(),
+                      [&](const std::string& l) { return l.find(text) != std::string::npos; });
+}
+
+ino_t Inode(const std::string& path)
+{
+   struct stat info {};
+   return ::lstat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+// A folder nothing can be written into, for root too: a read-only bind mount of itself as root,
+// its permissions otherwise.
+class ReadOnlyFolder {
+public:
+   explicit ReadOnlyFolder(const std::string& path) : m_path(path)
+   {
+      if (::geteuid() != 0) {
+         m_done = ::chmod(path.c_str(), 0555) == 0;
+         return;
+      }
+      m_mounted = ::mount(path.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) == 0;
+      m_done = m_mounted && ::mount(nullptr, path.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+   }
+   ~ReadOnlyFolder()
+   {
+      if (m_mounted)
+         ::umount2(m_path.c_str(), MNT_DETACH);
+      else
+         ::chmod(m_path.c_str(), 0755);
+   }
+   bool Done() const { return m_done; }
+
+private:
+   std::string m_path;
+   bool m_mounted = false;
+   bool m_done = false;
+};
+
+class PublishSafetyTest : public testing::Test {
+protected:
+   void SetUp() override { o.m_Tracks.RemoveAll(); }
+   CString Source(const std::string& name, const std::string& content)
+   {
+      WriteFile(temp / ("sources/" + name), content);
+      return CString::FromUtf8(temp / ("sources/" + name));
+   }
+   Site OnePlayer() { return {DefaultPublishSettings(), {{"index.html", "T", {}, {{"p", {}, &o}}}}}; }
+   PublishResult Publish(const std::string& out) { return PublishSite(OnePlayer(), {out, jquery, nullptr, {}}); }
+
+   TempFolder temp;
+   CPagelatheExtension o;
+   std::string jquery = std::string(PLURA_SOURCE_TREE) + "/node_modules/jquery/dist/jquery.min.js";
+};
+
+TEST_F(PublishSafetyTest, PlantedLinksNeverCarryAWriteOutside)
+{
+   o.m_Tracks.Add(Source("Song.mp3", "song") + L"|T|A|" + Source("Cover.png", "cover"));
+   struct Case {
+      const char* place; // where in the site the link stands
+      bool hard;
+   } const cases[] = {
+       {"index.html", false},
+       {"index.html", true},
+       {"media/Song.mp3", false},
+       {"media/Song.mp3", true},
+       {"styles/plura-music-player.css", false},
+       {"scripts/jquery-1.12.4.min.js", false},
+       {"media/Song.mp3.plura-partial", false}, // the fixed temporary name of older versions
+   };
+   for (const Case& c : cases) {
+      TempFolder site;
+      WriteFile(temp / "outside/x", "precious");
+      fs::create_directories(fs::path(site / c.place).parent_path());
+      if (c.hard)
+         fs::create_hard_link(temp / "outside/x", site / c.place);
+      else
+         fs::create_symlink(temp / "outside/x", site / c.place);
+      const PublishResult r = Publish(site / "");
+      EXPECT_TRUE(r.errors.empty()) << c.place << ": " << r.errors.front();
+      EXPECT_EQ(ReadFile(temp / "outside/x"), "precious") << c.place << (c.hard ? " (hard link)" : "");
+   }
+   // Nothing but x was ever created outside.
+   EXPECT_EQ(std::distance(fs::directory_iterator(temp / "outside"), fs::directory_iterator()), 1);
+}
+
+TEST_F(PublishSafetyTest, ASubFolderLeadingOutsideIsRefused)
+{
+   o.m_Tracks.Add(Source("Song.mp3", "song") + L"|T|A|" + Source("Cover.png", "cover"));
+   struct Case {
+      const char* link;   // in the site
+      const char* target; // relative to the temporary folder
+      const char* root;   // the site's root folder
+      const char* named;
+   } const cases[] = {
+       {"images", "outside", "", "the sub-folder images of "},
+       {"assets", "outside", "assets/deeper", "the sub-folder assets of "},
+       {"assets/media", "outside", "assets", "the sub-folder assets/media of "},
+   };
+   for (const Case& c : cases) {
+      TempFolder site;
+      fs::create_directories(temp / c.target);
+      fs::create_directories(fs::path(site / c.link).parent_path());
+      fs::create_symlink(temp / c.target, site / c.link);
+      Site s = OnePlayer();
+      s.settings.rootFolder = c.root;
+      try {
+         PublishSite(s, {site / "", jquery, nullptr, {}});
+         ADD_FAILURE() << c.link << ": published";
+      } catch (const PublishError& e) {
+         EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
+      }
+      EXPECT_TRUE(fs::is_empty(temp / c.target)) << c.link;
+      EXPECT_FALSE(fs::exists(site / "index.html")) << c.link;
+   }
+   // A link that stays inside the site is the designer's own arrangement.
+   TempFolder site;
+   fs::create_directories(site / "pictures");
+   fs::create_directory_symlink("pictures", site / "images");
+   EXPECT_TRUE(Publish(site / "").errors.empty());
+   EXPECT_EQ(ReadFile(site / "pictures/Cover.png"), "cover");
+}
+
+TEST_F(PublishSafetyTest, AFullDiskKeepsThePreviousSiteAndSaysWhy)
+{
+   SmallDisk disk(400);
+   SKIP_WITHOUT(disk);
+   o.m_Tracks.Add(Source("Song.mp3", "song") + L"|T|A|");
+   ASSERT_TRUE(Publish(disk / "site").errors.empty());
+   const std::string page = ReadFile(disk / "site/index.html");
+   const std::string script = ReadFile(disk / "site/scripts/jquery-1.12.4.min.js");
+   ASSERT_GT(page.size(), 8192u);
+   // The disk filled up to its last page, then a publish of a changed page.
+   {
+      std::ofstream filler(disk / "filler", std::ios::binary);
+      const std::string block(4096, 'f');
+      while (filler.write(block.data(), block.size()))
+         ;
+   }
+   fs::resize_file(disk / "filler", fs::file_size(disk / "filler") - 4096);
+   o.m_Tracks.Add(Source("Other.mp3", "other") + L"|Other|A|");
+   try {
+      Publish(disk / "site");
+      ADD_FAILURE() << "published onto a full disk";
+   } catch (const PublishError& e) {
+      EXPECT_NE(std::string(e.what()).find(": cannot write: No space left on device"), std::string::npos) << e.what();
+   }
+   EXPECT_TRUE(ReadFile(disk / "site/index.html") == page);
+   EXPECT_TRUE(ReadFile(disk / "site/scripts/jquery-1.12.4.min.js") == script);
+   for (const auto& entry : fs::recursive_directory_iterator(disk / "site"))
+      EXPECT_NE(entry.path().filename().string()[0], '.') << "temporary file left: " << entry.path();
+}
+
+TEST_F(PublishSafetyTest, AReadOnlyFolderKeepingOlderFilesFailsThePublish)
+{
+   o.m_Tracks.Add(Source("Song.mp3", "new song") + L"|T|A|");
+   ASSERT_TRUE(Publish(temp / "site").errors.empty());
+   // An older stylesheet, and an older file of the same size as the track.
+   WriteFile(temp / "site/styles/plura-music-player.css", "old stylesheet");
+   WriteFile(temp / "site/media/Song.mp3", "old song");
+   const struct timespec older[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+   ::utimensat(AT_FDCWD, (temp / "site/media/Song.mp3").c_str(), older, 0);
+   ReadOnlyFolder styles(temp / "site/styles"), media(temp / "site/media");
+   if (!styles.Done() || !media.Done())
+      GTEST_SKIP() << "cannot make a folder read-only here";
+   const PublishResult r = Publish(temp / "site");
+   EXPECT_TRUE(Mentions(r.errors, "plura-music-player.css: the player's runtime file was not written"));
+   EXPECT_TRUE(Mentions(r.errors, "Song.mp3\" could not be copied to " + (temp / "site/media/Song.mp3") +
+                                      ", where an older file stays"));
+   EXPECT_EQ(r.errors.size(), 2u);
+}
+
+TEST_F(PublishSafetyTest, PublishingAgainCopiesOnlyWhatChanged)
+{
+   o.m_Tracks.Add(Source("Same.mp3", "same") + L"|T|A|" + Source("Cover.png", "cover"));
+   o.m_Tracks.Add(Source("Changed.mp3", "before") + L"|T|A|");
+   const PublishResult first = Publish(temp / "site");
+   EXPECT_EQ(first.tracksCopied, 2);
+   EXPECT_EQ(first.copiesSkipped, 0);
+   const ino_t same = Inode(temp / "site/media/Same.mp3");
+   // Same size, other content, a later time: a changed source.
+   WriteFile(temp / "sources/Changed.mp3", "after!");
+   const struct timespec later[2] = {{0, UTIME_OMIT}, {2000000000, 0}};
+   ::utimensat(AT_FDCWD, (temp / "sources/Changed.mp3").c_str(), later, 0);
+   const PublishResult again = Publish(temp / "site");
+   EXPECT_TRUE(again.errors.empty());
+   EXPECT_EQ(again.tracksCopied, 2);
+   EXPECT_EQ(again.copiesSkipped, 2);
+   EXPECT_EQ(Inode(temp / "site/media/Same.mp3"), same);
+   EXPECT_EQ(ReadFile(temp / "site/media/Changed.mp3"), "after!");
+}
+
+TEST_F(PublishSafetyTest, ALongValidFileNameIsCopied)
+{
+   const std::string name = std::string(245, 'n') + ".mp3";
+   o.m_Tracks.Add(Source(name, "long") + L"|T|A|");
+   const PublishResult r = Publish(temp / "site");
+   EXPECT_TRUE(r.errors.empty());
+   EXPECT_EQ(ReadFile(temp / ("site/media/" + name)), "long");
+}
+
+} // namespace
