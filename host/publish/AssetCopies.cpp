@@ -76,7 +76,7 @@ AssetCopies::AssetCopies(const PlacedPlayer& player, const FolderMap& folders, c
          m_warnings.emplace_back(track, Describe(track, audio, path) + " was not copied: " +
                                             (hostFile ? target + " is " + *hostFile + ", which the host writes there"
                                                       : "it would overwrite " + *input + " at " + target));
-         m_withheld.emplace_back(i, path);
+         m_withheld.push_back(i);
          continue;
       }
       m_copies.push_back({i, track, audio, path, native, target, NoteFile(target)});
@@ -87,14 +87,20 @@ AssetCopies::AssetCopies(const PlacedPlayer& player, const FolderMap& folders, c
 
 void AssetCopies::Withhold()
 {
-   for (const auto& [slot, text] : m_withheld)
+   const CStringArray& tracks = m_player.object->m_Tracks;
+   for (int slot : m_withheld)
+      m_tracksBefore.emplace_back(slot % tracks.GetSize(), tracks[slot % tracks.GetSize()]);
+   for (int slot : m_withheld)
       m_player.object->SetAssetFileName(slot, L"");
 }
 
+// The track strings as they were, byte for byte: rewriting a field through the asset list
+// would give a four-field track a fifth, which a later save would keep.
 void AssetCopies::Restore()
 {
-   for (const auto& [slot, text] : m_withheld)
-      m_player.object->SetAssetFileName(slot, CString::FromUtf8(text));
+   for (const auto& [track, text] : m_tracksBefore)
+      m_player.object->m_Tracks[track] = text;
+   m_tracksBefore.clear();
 }
 
 // Of the copies to one target, the last whose source could be read is the one there now.

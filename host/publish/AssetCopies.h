@@ -49,7 +49,8 @@ private:
 
    const PlacedPlayer& m_player;
    std::vector<Copy> m_copies;                          // in the module's copying order
-   std::vector<std::pair<int, std::string>> m_withheld; // slot, stored text
+   std::vector<int> m_withheld;                         // asset slots
+   std::vector<std::pair<int, CString>> m_tracksBefore; // track index, its string before Withhold
    std::vector<std::pair<int, std::string>> m_warnings; // by track
    int m_tracksCopied = 0;
    int m_tracksAtWebAddresses = 0;

@@ -255,7 +255,12 @@ TEST_F(SiteWriterTest, TheHostsOwnFilesWinOverAssetsOfTheSameName)
    o.m_Tracks.RemoveAll();
    for (const char* name : {"index.html", "jquery-1.12.4.min.js", "plura-music-player.css", "song.mp3"})
       o.m_Tracks.Add(Source(name, std::string("track ") + name) + L"|T|");
+   CStringArray tracks;
+   tracks.Copy(o.m_Tracks);
    const PublishResult r = Publish({DefaultPublishSettings(), {{"index.html", "T", {}, {{"p", {}, &o}}}}});
+   // The tracks kept from copying are the strings they were, so a save after publishing keeps them.
+   for (int i = 0; i < tracks.GetSize(); ++i)
+      EXPECT_EQ(o.m_Tracks[i], tracks[i]) << i;
    const std::string out = temp / "out";
    EXPECT_EQ(ReadFile(out + "/index.html").rfind("<!DOCTYPE html>", 0), 0u);
    EXPECT_NE(ReadFile(out + "/scripts/jquery-1.12.4.min.js").find("jQuery v1.12.4"), std::string::npos);
