@@ -13,7 +13,7 @@ packages=(
   fonts-liberation fonts-dejavu-core fonts-font-awesome
   fonts-material-design-icons-iconfont fonts-glyphicons-halflings
   sox libsox-fmt-mp3
-  chromium
+  chromium firefox-esr pulseaudio libasound2-plugins
 )
 
 missing=()
@@ -29,8 +29,10 @@ fi
 command -v npm >/dev/null || { apt-get install -y -qq nodejs npm; }
 
 # Browser-side tools from npm (package.json at the root): jQuery 1.12.4, which the host
-# publishes with every page, and playwright-core, which drives Debian's Chromium in the
-# browser tests. No browser is ever downloaded.
-if [ ! -d node_modules/jquery ] || [ ! -d node_modules/playwright-core ]; then
+# publishes with every page, playwright-core and puppeteer-core, which drive Debian's Chromium
+# and Firefox ESR in the browser tests, and axe-core, which checks the published player's
+# accessibility. No browser is ever downloaded (puppeteer-core never fetches one).
+if [ ! -d node_modules/jquery ] || [ ! -d node_modules/playwright-core ] ||
+   [ ! -d node_modules/puppeteer-core ] || [ ! -d node_modules/axe-core ]; then
   npm ci --no-audit --no-fund --loglevel=error
 fi

@@ -91,26 +91,61 @@ test('the Compact layout is stacked at any width', async (t) => {
    }
 });
 
-test('every control is reached with Tab and has an accessible name', async () => {
+// The focused element as a screen reader names it: its role and accessible name.
+const focused = (page) => page.evaluate(() => {
+   const e = document.activeElement;
+   if (e === document.body) {
+      return 'body';
+   }
+   const role = e.getAttribute('role') || (e.type === 'range' ? 'slider' : e.tagName.toLowerCase());
+   const name = e.getAttribute('aria-label') || e.innerText.replace(/\s+/g, ' ').trim();
+   return role + ' "' + name + '"';
+});
+
+test('every control is reached with Tab and has an accessible name; the playlist is one stop', async () => {
    const page = await session.newPage();
    await page.goto(session.origin + '/index.html');
    await page.waitForFunction(() => document.querySelector('.plura-track-count').textContent === '1 / 5');
+   const row = (i) => 'option "' + DEFAULT_TITLES[i] + ' ' + DEFAULT_ARTISTS[i] + '"';
    const expected = ['slider "Seek"', 'button "Repeat"', 'button "Previous"', 'button "Play"', 'button "Next"',
-      'button "Shuffle"', 'slider "Volume"'].concat(DEFAULT_TITLES.map((title, i) =>
-      'button "' + title + ' ' + DEFAULT_ARTISTS[i] + '"'));
+      'button "Shuffle"', 'slider "Volume"', row(0)];
    const reached = [];
    for (let i = 0; i < expected.length; i++) {
       await page.keyboard.press('Tab');
-      const snapshot = await page.locator(':focus').ariaSnapshot();
-      reached.push(snapshot.split('\n')[0].replace(/^- /, '').replace(/ \[[^\]]*\]/g, '').replace(/:.*$/, ''));
+      reached.push(await focused(page));
    }
    assert.deepEqual(reached, expected);
-   // The keyboard plays: Enter on the focused row starts it.
+   assert.deepEqual(await page.$$eval('.plura-track', (rows) => rows.map((r) => r.getAttribute('tabindex'))),
+      ['0', '-1', '-1', '-1', '-1'], 'the next Tab leaves the list');
+   // Inside the list the arrows, Home and End move; Tab comes back to where the focus was.
+   await page.focus('.plura-track[tabindex="0"]');
+   const moves = [];
+   for (const key of ['ArrowDown', 'ArrowDown', 'ArrowUp', 'End', 'ArrowDown', 'Home', 'ArrowUp', 'End']) {
+      await page.keyboard.press(key);
+      moves.push(key + ' ' + await focused(page));
+   }
+   assert.deepEqual(moves, ['ArrowDown ' + row(1), 'ArrowDown ' + row(2), 'ArrowUp ' + row(1), 'End ' + row(4),
+      'ArrowDown ' + row(4), 'Home ' + row(0), 'ArrowUp ' + row(0), 'End ' + row(4)]);
+   assert.deepEqual(await page.$$eval('.plura-track', (rows) => rows.map((r) => r.getAttribute('tabindex'))),
+      ['-1', '-1', '-1', '-1', '0']);
+   await page.keyboard.press('Shift+Tab');
+   assert.equal(await focused(page), 'slider "Volume"');
+   await page.keyboard.press('Tab');
+   assert.equal(await focused(page), row(4));
+   // The keyboard plays: Enter on the focused row starts it, and the row is marked current.
    await page.keyboard.press('Enter');
    await page.waitForFunction(() => document.querySelector('.plura-track-count').textContent === '5 / 5');
    // The button follows the audio element's own play event, which comes a moment after the load.
    await page.waitForFunction(() =>
-      document.querySelector('.plura-play-pause').getAttribute('aria-label') === 'Pause', null, { timeout: 5000 });
+      document.querySelector('.plura-play-pause').getAttribute('aria-label') === 'Pause', null, { timeout: 10000 });
+   assert.deepEqual(await page.$$eval('.plura-track', (rows) => rows.map((r) =>
+      [r.getAttribute('aria-current'), r.getAttribute('aria-selected')].join())), [',false', ',false', ',false', ',false',
+      'true,true']);
+   assert.deepEqual(await page.$eval('.plura-playlist-items', (l) => [l.getAttribute('role'), l.getAttribute('aria-label')]),
+      ['listbox', 'Playlist']);
+   // The live region says the new title once.
+   assert.equal(await page.$eval('.plura-live', (l) => [l.getAttribute('aria-live'), l.textContent].join()),
+      'polite,' + DEFAULT_TITLES[4]);
    await page.evaluate(() => document.querySelector('.plura-audio audio').pause());
 });
 
@@ -129,6 +164,8 @@ test('a player with 2,000 tracks: construction and one "next" press', async (t) 
       for (let round = 0; round < 5; round++) {
          await page.goto(big.origin + '/index.html');
          const figures = await page.evaluate(() => {
+            // Each round starts afresh, not where the previous one left off.
+            sessionStorage.clear();
             const t0 = performance.now();
             const player = new window.PluraMusicPlayer('#big');
             const t1 = performance.now();

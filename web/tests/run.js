@@ -1,7 +1,8 @@
 // Runs the browser suite: makes the test clips once, runs every *.test.js under node's own
 // test runner (one process per file, so one browser per file), and closes with the line
 // "N passed, N failed". Exits non-zero when anything failed.
-// Usage: node web/tests/run.js [--pagelathe PATH] [--screenshots DIR] [test files...]
+// Usage: node web/tests/run.js [--engine chromium|firefox] [--pagelathe PATH] [--screenshots DIR]
+//        [test files...]
 'use strict';
 
 const fs = require('fs');
@@ -15,7 +16,9 @@ function main() {
    const env = Object.assign({}, process.env);
    const files = [];
    for (let i = 0; i < args.length; i++) {
-      if (args[i] === '--pagelathe') {
+      if (args[i] === '--engine') {
+         env.PLURA_ENGINE = args[++i];
+      } else if (args[i] === '--pagelathe') {
          env.PLURA_PAGELATHE = path.resolve(args[++i]);
       } else if (args[i] === '--screenshots') {
          env.PLURA_SCREENSHOTS = path.resolve(args[++i]);

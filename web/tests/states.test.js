@@ -38,7 +38,8 @@ before(async () => {
       { id: 'a', tracks: [1, 2, 3].map((n) => ({ url: clip(n), title: 'A' + n })) },
       { id: 'b', tracks: [4, 5].map((n) => ({ url: clip(n), title: 'B' + n })) },
    ]);
-   session = await startSession({ mounts: { '/edges/': edges, '/plain/': plain, '/empty/': empty, '/two/': two } });
+   const dead = fixtureSite([{ id: 'player1', tracks: [1, 2, 3].map((n) => ({ url: '/clips/missing-' + n + '.mp3', title: 'Gone ' + n })) }]);
+   session = await startSession({ mounts: { '/edges/': edges, '/plain/': plain, '/empty/': empty, '/two/': two, '/dead/': dead } });
 });
 
 after(async () => {
@@ -140,12 +141,9 @@ test('the volume bar: no effect before there is audio, then taken by each new tr
 });
 
 test('seeking before the duration is known, or in a stream without one, is ignored', async () => {
-   await open('plain');
    // The slow row's audio arrives late.
-   await page.route('**/long.mp3', async (route) => {
-      await new Promise((done) => setTimeout(done, 2500));
-      await route.continue();
-   });
+   session.delay('long.mp3', 2500);
+   await open('plain');
    await page.click(R + ' .plura-track:nth-child(6)');
    let s = await look(page, R);
    assert.ok(Number.isNaN(s.duration));
@@ -193,20 +191,41 @@ test('times: minutes and seconds, with unknown and endless durations as 00:00', 
    }
 });
 
-test('a media error or a missing file returns the button to its play state', async () => {
+test('a track that fails is marked, the button returns to play, and the playlist moves on past it', async () => {
    await open('plain');
-   for (const row of [3, 4]) {
-      await page.click(R + ' .plura-track:nth-child(' + row + ')');
-      await page.waitForFunction(() => document.querySelector('.plura-audio audio').error !== null,
-         null, { timeout: 10000 });
-      const s = await look(page, R);
-      assert.deepEqual([s.playing, s.label, s.tooltip, s.timers], [false, 'Play', 'Play', 0], 'row ' + row);
-   }
-   // The player still works after an error.
-   await page.click(R + ' .plura-next');
+   // Row 3 is not audio, row 4 is missing, row 5 plays.
+   await page.evaluate(() => {
+      window.__errors = 0;
+      document.querySelector('.plura-audio').addEventListener('error', () => { window.__errors++; }, true);
+   });
+   await page.click(R + ' .plura-track:nth-child(3)');
+   await page.waitForFunction(() => window.__errors === 1, null, { timeout: 10000 });
+   const s = await look(page, R);
+   assert.deepEqual([s.playing, s.label, s.tooltip, s.timers, s.count], [false, 'Play', 'Play', 0, '3 / 6']);
+   await page.waitForFunction(() => document.querySelector('.plura-title').textContent === 'Fine', null, { timeout: 10000 });
    await playingIn(R);
-   assert.equal((await look(page, R)).title, 'Fine');
+   assert.deepEqual(await page.$$eval(R + ' .plura-track', (rows) => rows.map((r) => r.classList.contains('plura-failed'))),
+      [false, false, true, true, false, false]);
+   // A failed row played again by hand is tried again.
+   await page.click(R + ' .plura-track:nth-child(4)');
+   await page.waitForFunction(() => document.querySelector('.plura-audio audio').error !== null, null, { timeout: 10000 });
+   assert.equal((await look(page, R)).playing, false);
+   await page.waitForFunction(() => document.querySelector('.plura-title').textContent === 'Fine', null, { timeout: 10000 });
+   await playingIn(R);
    await pauseIn(R);
+});
+
+test('a playlist whose every track fails stops after one round', async () => {
+   await open('dead');
+   // The first track fails as it loads, without a start: marked, and the player waits.
+   await page.waitForFunction(() => document.querySelector('.plura-track.plura-failed') !== null, null, { timeout: 10000 });
+   await page.waitForTimeout(1500);
+   assert.deepEqual([(await look(page, R)).count, (await look(page, R)).playing], ['1 / 3', false]);
+   await page.click(R + ' .plura-track:nth-child(2)');
+   await page.waitForFunction(() => document.querySelectorAll('.plura-track.plura-failed').length === 3, null, { timeout: 20000 });
+   await page.waitForTimeout(2000);
+   const s = await look(page, R);
+   assert.deepEqual([s.count, s.playing, s.title], ['3 / 3', false, 'Gone 3']);
 });
 
 test('presses faster than playback starts leave the last track playing', async () => {
@@ -224,7 +243,7 @@ test('presses faster than playback starts leave the last track playing', async (
    await pauseIn('#a');
 });
 
-test('two players on one page do not interfere', async () => {
+test('two players on one page: their own tracks and modes, and one plays at a time', async () => {
    await open('two');
    await page.click('#a .plura-track:nth-child(2)');
    await playingIn('#a');
@@ -232,21 +251,26 @@ test('two players on one page do not interfere', async () => {
    let b = await look(page, '#b');
    assert.deepEqual([a.count, a.playing], ['2 / 3', true]);
    assert.deepEqual([b.count, b.playing, b.paused, b.title], ['1 / 2', false, true, 'B4']);
-   await page.click('#b .plura-next');
-   await playingIn('#b');
    await page.click('#a .plura-shuffle');
    await page.click('#a .plura-repeat');
    assert.deepEqual(await page.$$eval('#b .plura-shuffle, #b .plura-repeat', (bs) => bs.map((x) => x.getAttribute('aria-pressed'))),
       ['false', 'false']);
+   // Starting the second player stops the first, which keeps its track and modes.
+   await page.click('#b .plura-next');
+   await playingIn('#b');
+   await page.waitForFunction(() => !document.querySelector('#a .plura-play-pause').classList.contains('active'));
    a = await look(page, '#a');
    b = await look(page, '#b');
-   assert.deepEqual([a.count, a.playing, a.title, b.count, b.playing, b.title], ['2 / 3', true, 'A2', '2 / 2', true, 'B5']);
-   assert.equal(a.timers, 2, 'one update timer for each playing player');
-   await page.click('#b .plura-play-pause');
-   // The button follows the element's "pause" event, which comes after the element is paused.
+   assert.deepEqual([a.count, a.playing, a.paused, a.title, b.count, b.playing, b.title],
+      ['2 / 3', false, true, 'A2', '2 / 2', true, 'B5']);
+   assert.equal(a.timers, 1, 'only the playing player updates');
+   assert.deepEqual(await page.$$eval('#a .plura-shuffle, #a .plura-repeat', (bs) => bs.map((x) => x.getAttribute('aria-pressed'))),
+      ['true', 'true']);
+   // And back: the first resumes where it was, the second stops.
+   await page.click('#a .plura-play-pause');
+   await playingIn('#a');
    await page.waitForFunction(() => !document.querySelector('#b .plura-play-pause').classList.contains('active'));
-   a = await look(page, '#a');
-   assert.deepEqual([a.playing, a.paused, a.timers], [true, false, 1]);
+   assert.deepEqual([(await look(page, '#a')).count, (await look(page, '#b')).paused], ['2 / 3', true]);
    await pauseIn('#a');
 });
 

@@ -1,18 +1,18 @@
-// What every browser test file shares: Debian's Chromium driven by playwright-core (never a
-// downloaded browser), a local web server for the site under test and the test clips, the
-// answers for the default tracks' web address (served from local files, so nothing leaves
-// the machine), a watch on the page's intervals and errors, and the pagelathe host.
+// What every browser test file shares: the browser engine chosen by PLURA_ENGINE (Chromium or
+// Firefox, lib/engines.js; never a downloaded browser), a local web server for the site under
+// test and the test clips, the answers for the default tracks' web address (served from local
+// files, so nothing leaves the machine), a watch on the page's intervals and errors, and the
+// pagelathe host.
 'use strict';
 
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { execFileSync } = require('child_process');
-const { chromium } = require(path.join(__dirname, '..', '..', '..', 'node_modules', 'playwright-core'));
 const { startServer, contentType } = require('./server');
 const { clipsFolder } = require('./clips');
+const { launch } = require('./engines');
 
-const CHROMIUM = process.env.PLURA_CHROMIUM || '/usr/bin/chromium';
 const MAKER_SITE = 'https://www.pluramusicplayer.com/';
 const BUILD_HOST = path.join(__dirname, '..', '..', '..', 'build', 'bin', 'pagelathe');
 
@@ -55,34 +55,29 @@ async function startSession(options = {}) {
       mounts['/'] = options.site;
    }
    const server = await startServer(mounts);
-   const args = ['--autoplay-policy=no-user-gesture-required', '--mute-audio'];
-   const browser = await chromium.launch({ executablePath: CHROMIUM, headless: true, args });
-   const contexts = [];
+   const browser = await launch();
+   const pages = [];
+
+   function route(url) {
+      if (url.startsWith(server.origin + '/')) {
+         return { continue: true };
+      }
+      if (url.startsWith(MAKER_SITE)) {
+         const file = makerSiteFile(clips, new URL(url).pathname);
+         if (file) {
+            return { status: 200, contentType: contentType(file), body: fs.readFileSync(file) };
+         }
+         return { status: 404, contentType: 'text/plain', body: '' };
+      }
+      // Anything else would leave the machine.
+      return { abort: true };
+   }
 
    async function newPage(pageOptions = {}) {
-      const context = await browser.newContext({
-         viewport: { width: pageOptions.width || 1280, height: pageOptions.height || 900 },
+      const page = await browser.newPage({
+         width: pageOptions.width || 1280, height: pageOptions.height || 900, route, initScript: watchIntervals,
       });
-      contexts.push(context);
-      await context.route('**/*', (route) => {
-         const url = route.request().url();
-         if (url.startsWith(server.origin + '/')) {
-            return route.continue();
-         }
-         if (url.startsWith(MAKER_SITE)) {
-            const file = makerSiteFile(clips, new URL(url).pathname);
-            if (file) {
-               return route.fulfill({ status: 200, contentType: contentType(file), body: fs.readFileSync(file) });
-            }
-            return route.fulfill({ status: 404, body: '' });
-         }
-         // Anything else would leave the machine.
-         return route.abort();
-      });
-      await context.addInitScript(watchIntervals);
-      const page = await context.newPage();
-      page.errors = [];
-      page.on('pageerror', (error) => page.errors.push(String(error)));
+      pages.push(page);
       return page;
    }
 
@@ -92,9 +87,11 @@ async function startSession(options = {}) {
       clips: '/clips/',
       clipsFolder: clips,
       newPage,
+      // Holds back every answer for a path ending in suffix by ms milliseconds.
+      delay: (suffix, ms) => server.delay(suffix, ms),
       async close() {
-         for (const context of contexts) {
-            await context.close().catch(() => {});
+         for (const page of pages) {
+            await page.close().catch(() => {});
          }
          await browser.close();
          await server.close();

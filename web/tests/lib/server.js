@@ -1,7 +1,8 @@
 // A small static web server for the browser tests: serves a published site folder (and any
 // extra folders mounted under a path prefix) on 127.0.0.1 with byte ranges, so the browser
 // can seek in audio the way it does on a real web server. A "delay" query parameter holds a
-// response back for that many milliseconds, to test a player before its audio has arrived.
+// response back for that many milliseconds, to test a player before its audio has arrived;
+// delay(suffix, ms) does the same for every path that ends in suffix.
 'use strict';
 
 const fs = require('fs');
@@ -81,6 +82,7 @@ function send(res, file, rangeHeader) {
 
 // mounts: { '/': siteFolder, '/clips/': clipFolder, ... }. Resolves to { origin, close }.
 function startServer(mounts) {
+   const delays = new Map();
    const server = http.createServer((req, res) => {
       const url = new URL(req.url, 'http://localhost');
       const file = resolve(mounts, decodeURIComponent(url.pathname));
@@ -89,7 +91,12 @@ function startServer(mounts) {
          res.end();
          return;
       }
-      const delay = Number(url.searchParams.get('delay') || 0);
+      let delay = Number(url.searchParams.get('delay') || 0);
+      for (const [suffix, ms] of delays) {
+         if (url.pathname.endsWith(suffix)) {
+            delay = Math.max(delay, ms);
+         }
+      }
       setTimeout(() => send(res, file, req.headers.range), delay);
    });
    return new Promise((resolvePromise) => {
@@ -97,6 +104,7 @@ function startServer(mounts) {
          const { port } = server.address();
          resolvePromise({
             origin: 'http://127.0.0.1:' + port,
+            delay: (suffix, ms) => delays.set(suffix, ms),
             close: () => new Promise((done) => {
                server.closeAllConnections();
                server.close(done);

@@ -1,0 +1,193 @@
+// The two browser engines behind one small page interface, so every test file runs in both:
+// Debian's Chromium through playwright-core and Debian's Firefox ESR through puppeteer-core
+// over WebDriver BiDi. Neither downloads a browser. Headless Firefox plays audio only into a
+// sink that runs in real time, so each Firefox gets a private pulseaudio daemon with a null
+// sink, reached through ALSA from a HOME of its own, and stopped by its process id.
+//
+// A page offers: goto, url, evaluate, waitForFunction(fn, arg, { timeout }), click, focus,
+// keyboard.press, $eval, $$eval, textContent, screenshot, addScriptTag, waitForTimeout,
+// emulateMedia (Chromium only; see canEmulateMedia) and errors (uncaught page errors).
+'use strict';
+
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { spawn } = require('child_process');
+
+const MODULES = path.join(__dirname, '..', '..', '..', 'node_modules');
+const CHROMIUM = process.env.PLURA_CHROMIUM || '/usr/bin/chromium';
+const FIREFOX = process.env.PLURA_FIREFOX || '/usr/bin/firefox-esr';
+
+function engineName() {
+   return process.env.PLURA_ENGINE || 'chromium';
+}
+
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+// route(url) answers { continue: true }, { abort: true } or { status, contentType, body }.
+async function chromiumBrowser() {
+   const { chromium } = require(path.join(MODULES, 'playwright-core'));
+   const args = ['--autoplay-policy=no-user-gesture-required', '--mute-audio'];
+   const browser = await chromium.launch({ executablePath: CHROMIUM, headless: true, args });
+   return {
+      async newPage({ width, height, route, initScript }) {
+         const context = await browser.newContext({ viewport: { width, height } });
+         await context.route('**/*', (request) => {
+            const answer = route(request.request().url());
+            if (answer.continue) {
+               return request.continue();
+            }
+            if (answer.abort) {
+               return request.abort();
+            }
+            return request.fulfill(answer);
+         });
+         await context.addInitScript(initScript);
+         const page = await context.newPage();
+         const errors = [];
+         page.on('pageerror', (error) => errors.push(String(error)));
+         return {
+            errors,
+            keyboard: page.keyboard,
+            goto: (url) => page.goto(url),
+            url: () => page.url(),
+            evaluate: (fn, arg) => page.evaluate(fn, arg),
+            waitForFunction: (fn, arg, options) => page.waitForFunction(fn, arg, options),
+            click: (selector) => page.click(selector),
+            focus: (selector) => page.focus(selector),
+            $eval: (selector, fn, arg) => page.$eval(selector, fn, arg),
+            $$eval: (selector, fn, arg) => page.$$eval(selector, fn, arg),
+            textContent: (selector) => page.textContent(selector),
+            screenshot: (options) => page.screenshot(Object.assign({ animations: 'disabled' }, options)),
+            addScriptTag: (options) => page.addScriptTag(options),
+            emulateMedia: (options) => page.emulateMedia(options),
+            waitForTimeout: (ms) => page.waitForTimeout(ms),
+            close: () => context.close(),
+         };
+      },
+      close: () => browser.close(),
+   };
+}
+
+// A pulseaudio daemon of our own, with a null sink that plays in real time.
+async function startAudioSink() {
+   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'plura-pulse-'));
+   const socket = path.join(dir, 'native');
+   const daemon = spawn('pulseaudio', ['-n', '--daemonize=no', '--exit-idle-time=-1', '--use-pid-file=no',
+      '--load=module-null-sink sink_name=nullsink',
+      '--load=module-native-protocol-unix socket=' + socket + ' auth-anonymous=1'],
+   { stdio: 'ignore', env: Object.assign({}, process.env, { HOME: dir, XDG_RUNTIME_DIR: dir }) });
+   for (let i = 0; i < 200 && !fs.existsSync(socket); i++) {
+      await sleep(25);
+   }
+   if (!fs.existsSync(socket)) {
+      daemon.kill();
+      throw new Error('the pulseaudio null sink did not start');
+   }
+   const alsa = 'type pulse server "unix:' + socket + '"';
+   fs.writeFileSync(path.join(dir, '.asoundrc'), 'pcm.!default { ' + alsa + ' }\nctl.!default { ' + alsa + ' }\n');
+   return {
+      home: dir,
+      stop() {
+         daemon.kill();
+         fs.rmSync(dir, { recursive: true, force: true });
+      },
+   };
+}
+
+// Playwright's "Shift+Tab" as puppeteer's separate presses.
+function chordKeyboard(keyboard) {
+   return {
+      async press(chord) {
+         const keys = chord.length > 1 ? chord.split('+') : [chord];
+         const key = keys.pop();
+         for (const modifier of keys) {
+            await keyboard.down(modifier);
+         }
+         await keyboard.press(key);
+         for (const modifier of keys.reverse()) {
+            await keyboard.up(modifier);
+         }
+      },
+   };
+}
+
+async function firefoxBrowser() {
+   const puppeteer = require(path.join(MODULES, 'puppeteer-core'));
+   const sink = await startAudioSink();
+   let browser;
+   try {
+      browser = await puppeteer.launch({
+         browser: 'firefox',
+         executablePath: FIREFOX,
+         headless: true,
+         env: Object.assign({}, process.env, { HOME: sink.home }),
+         extraPrefsFirefox: {
+            'media.autoplay.default': 0,
+            'media.autoplay.blocking_policy': 0,
+            'media.cubeb.backend': 'alsa',
+         },
+      });
+   } catch (error) {
+      sink.stop();
+      throw error;
+   }
+   return {
+      async newPage({ width, height, route, initScript }) {
+         const context = await browser.createBrowserContext();
+         const page = await context.newPage();
+         await page.setViewport({ width, height });
+         await page.setRequestInterception(true);
+         page.on('request', (request) => {
+            const answer = route(request.url());
+            if (answer.continue) {
+               request.continue();
+            } else if (answer.abort) {
+               request.abort();
+            } else {
+               request.respond({ status: answer.status, contentType: answer.contentType, body: answer.body });
+            }
+         });
+         await page.evaluateOnNewDocument(initScript);
+         const errors = [];
+         page.on('pageerror', (error) => errors.push(String(error)));
+         return {
+            errors,
+            keyboard: chordKeyboard(page.keyboard),
+            goto: (url) => page.goto(url),
+            url: () => page.url(),
+            evaluate: (fn, arg) => page.evaluate(fn, arg),
+            waitForFunction: (fn, arg, options) => page.waitForFunction(fn,
+               { timeout: options && options.timeout ? options.timeout : 30000, polling: 'raf' }, arg),
+            click: (selector) => page.click(selector),
+            focus: (selector) => page.focus(selector),
+            $eval: (selector, fn, arg) => page.$eval(selector, fn, arg),
+            $$eval: (selector, fn, arg) => page.$$eval(selector, fn, arg),
+            textContent: (selector) => page.$eval(selector, (element) => element.textContent),
+            screenshot: (options) => page.screenshot(options),
+            addScriptTag: (options) => page.addScriptTag(options),
+            emulateMedia: () => Promise.reject(new Error('media emulation is not offered over WebDriver BiDi')),
+            waitForTimeout: (ms) => sleep(ms),
+            close: () => context.close(),
+         };
+      },
+      async close() {
+         try {
+            await browser.close();
+         } finally {
+            sink.stop();
+         }
+      },
+   };
+}
+
+function launch() {
+   return engineName() === 'firefox' ? firefoxBrowser() : chromiumBrowser();
+}
+
+// Whether forced colours and reduced motion can be emulated for one page.
+function canEmulateMedia() {
+   return engineName() === 'chromium';
+}
+
+module.exports = { launch, engineName, canEmulateMedia };
