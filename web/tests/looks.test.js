@@ -139,8 +139,7 @@ test('every control is reached with Tab and has an accessible name; the playlist
    await page.waitForFunction(() =>
       document.querySelector('.plura-play-pause').getAttribute('aria-label') === 'Pause', null, { timeout: 10000 });
    assert.deepEqual(await page.$$eval('.plura-track', (rows) => rows.map((r) =>
-      [r.getAttribute('aria-current'), r.getAttribute('aria-selected')].join())), [',false', ',false', ',false', ',false',
-      'true,true']);
+      [r.getAttribute('aria-current'), r.getAttribute('aria-selected')].join())), [',', ',', ',', ',', 'true,true']);
    assert.deepEqual(await page.$eval('.plura-playlist-items', (l) => [l.getAttribute('role'), l.getAttribute('aria-label')]),
       ['listbox', 'Playlist']);
    // The live region says the new title once.

@@ -119,12 +119,13 @@ function headHtml(id, parts = {}) {
 
 // Writes index.html (and the runtime files and jQuery beside it) into folder. players is a
 // list of { id, tracks, compact, labels, css }; css is the player's own rules, when given.
-// With start false the head script is left out, so a test can construct players itself.
+// With start false the head script is left out, so a test can construct players itself;
+// options.runtime names another folder to take the runtime files from (a benchmark's peer).
 function writeFixture(folder, players, options = {}) {
    fs.mkdirSync(folder, { recursive: true });
    fs.copyFileSync(JQUERY, path.join(folder, 'jquery-1.12.4.min.js'));
    for (const name of ['plura-music-player.min.js', 'plura-music-player.css']) {
-      fs.copyFileSync(path.join(RUNTIME, name), path.join(folder, name));
+      fs.copyFileSync(path.join(options.runtime || RUNTIME, name), path.join(folder, name));
    }
    const start = options.start !== false;
    let head = '';
