@@ -8,6 +8,9 @@
 #include "platform/afx/RegularFile.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstring>
 #include <memory>
 #include <new>
@@ -177,6 +180,28 @@ bool IsBlank(wchar_t c)
    return c == L' ' || c == L'\n' || c == L'\t' || c == L'\r';
 }
 
+// The first position from q on that holds a quote or a backslash, or L. Strings are most of an
+// icon map's text: with SSE2 (every x86-64), four 32-bit characters are tested at once.
+std::int32_t SkipStringText(const wchar_t* text, std::int32_t q, std::int32_t L)
+{
+#if defined(__SSE2__)
+   if constexpr (sizeof(wchar_t) == 4) {
+      const __m128i quote = _mm_set1_epi32(L'"');
+      const __m128i backslash = _mm_set1_epi32(L'\\');
+      for (; q + 4 <= L; q += 4) {
+         const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + q));
+         const int hits =
+             _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi32(chars, quote), _mm_cmpeq_epi32(chars, backslash)));
+         if (hits != 0)
+            return q + __builtin_ctz(static_cast<unsigned>(hits)) / 4;
+      }
+   }
+#endif
+   while (q < L && text[q] != L'"' && text[q] != L'\\')
+      ++q;
+   return q;
+}
+
 bool IsOpen(const JsonToken& token)
 {
    return token.Start != -1 && token.End == -1;
@@ -229,7 +254,8 @@ int TokenizeJson(const wchar_t* text, std::size_t length, JsonTokens& tokens)
    OpenTokenFinder finder(tokens);
    std::int32_t super = -1;
    std::vector<std::int32_t> openContainers;
-   bool comment = false;
+   // The index of the next token, kept apart: derived from the array's size it cost a division.
+   std::int32_t next = 0;
 
    // Inlined at its three calls: called apart, it was a quarter of the tokenizer's time.
    auto add = [&](std::int32_t type, std::int32_t start, std::int32_t end) __attribute__((always_inline))
@@ -239,16 +265,11 @@ int TokenizeJson(const wchar_t* text, std::size_t length, JsonTokens& tokens)
       token.Start = start;
       token.End = end;
       tokens.push_back(token);
-      return static_cast<std::int32_t>(tokens.size() - 1);
+      return next++;
    };
 
    for (std::int32_t p = 0; p < L; ++p) {
       wchar_t c = text[p];
-      if (comment) {
-         if (c == L'\r' || c == L'\n')
-            comment = false;
-         continue;
-      }
       // A run of blanks (indentation, the space after a colon) is passed over here: one by one
       // through the switch below, they cost a mispredicted jump each.
       if (IsBlank(c)) {
@@ -286,7 +307,7 @@ int TokenizeJson(const wchar_t* text, std::size_t length, JsonTokens& tokens)
             super = found.Parent;
             openContainers.pop_back();
          } else {
-            const JsonToken& top = tokens[finder.Find(static_cast<std::int32_t>(tokens.size() - 1))];
+            const JsonToken& top = tokens[finder.Find(next - 1)];
             if (top.Type != type || super == -1)
                return JsonInvalid;
          }
@@ -294,12 +315,14 @@ int TokenizeJson(const wchar_t* text, std::size_t length, JsonTokens& tokens)
       }
       case L'"': {
          std::int32_t q = p + 1;
-         for (; q < L; ++q) {
-            const wchar_t s = text[q];
-            if (s == L'"')
+         for (;; ++q) {
+            q = SkipStringText(text, q, L);
+            if (q >= L || text[q] == L'"')
                break;
-            if (s != L'\\' || q + 1 >= L)
-               continue;
+            if (q + 1 >= L) { // a backslash that ends the text
+               q = L;
+               break;
+            }
             ++q;
             switch (text[q]) {
             case L'"':
@@ -334,14 +357,16 @@ int TokenizeJson(const wchar_t* text, std::size_t length, JsonTokens& tokens)
          break;
       }
       case L':':
-         super = static_cast<std::int32_t>(tokens.size()) - 1;
+         super = next - 1;
          break;
       case L',':
          if (super != -1 && tokens[super].Type != JsonTokenObject && tokens[super].Type != JsonTokenArray)
             super = tokens[super].Parent;
          break;
-      case L'/':
-         comment = true;
+      case L'/': // a comment, to the end of its line
+         while (p + 1 < L && text[p + 1] != L'\r' && text[p + 1] != L'\n')
+            ++p;
+         ++p; // the line end too
          break;
       default: { // an unquoted value (blanks were passed over above)
          std::int32_t q = p;

@@ -6,8 +6,7 @@
 #include "PagelatheExtension.h"
 #include "icons/JsonReader.h"
 
-#define JSMN_STATIC
-#include <jsmn.h>
+#include "bench/icons/JsmnPeer.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -18,11 +17,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-// jsmn_parent_links.cpp
-int JsmnParentLinksCount(const char* text, std::size_t length);
-int JsmnParentLinksParse(const char* text, std::size_t length, void* tokens, unsigned count);
-std::size_t JsmnParentLinksTokenSize();
 
 namespace {
 
@@ -56,32 +50,26 @@ const CString& MapText()
    return text;
 }
 
-void BM_JsmnTokenize(benchmark::State& state)
+void JsmnTokenize(benchmark::State& state, const jsmn_peer::Mode& mode)
 {
    const std::string& bytes = MapBytes();
-   jsmn_parser parser;
-   jsmn_init(&parser);
-   const int count = jsmn_parse(&parser, bytes.data(), bytes.size(), nullptr, 0);
-   std::vector<jsmntok_t> tokens(static_cast<std::size_t>(count));
-   for (auto _ : state) {
-      jsmn_init(&parser);
-      benchmark::DoNotOptimize(jsmn_parse(&parser, bytes.data(), bytes.size(), tokens.data(), tokens.size()));
-   }
+   const int count = mode.count(bytes.data(), bytes.size());
+   std::vector<char> tokens(static_cast<std::size_t>(count) * mode.tokenSize);
+   for (auto _ : state)
+      benchmark::DoNotOptimize(mode.parse(bytes.data(), bytes.size(), tokens.data(), static_cast<unsigned>(count)));
    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
    state.counters["tokens"] = count;
+}
+
+void BM_JsmnTokenize(benchmark::State& state)
+{
+   JsmnTokenize(state, jsmn_peer::kDefault);
 }
 BENCHMARK(BM_JsmnTokenize)->Unit(benchmark::kMicrosecond);
 
 void BM_JsmnParentLinksTokenize(benchmark::State& state)
 {
-   const std::string& bytes = MapBytes();
-   const int count = JsmnParentLinksCount(bytes.data(), bytes.size());
-   std::vector<char> tokens(static_cast<std::size_t>(count) * JsmnParentLinksTokenSize());
-   for (auto _ : state)
-      benchmark::DoNotOptimize(
-          JsmnParentLinksParse(bytes.data(), bytes.size(), tokens.data(), static_cast<unsigned>(count)));
-   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
-   state.counters["tokens"] = count;
+   JsmnTokenize(state, jsmn_peer::kParentLinks);
 }
 BENCHMARK(BM_JsmnParentLinksTokenize)->Unit(benchmark::kMicrosecond);
 
@@ -248,4 +236,12 @@ BENCHMARK(BM_GlyphCacheMiss)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+   benchmark::Initialize(&argc, argv);
+   // jsmn is built with these very flags (bench/icons/CMakeLists.txt): the comparison is like for like.
+   benchmark::AddCustomContext("tokenizer and jsmn flags", PLURA_TOKENIZER_FLAGS);
+   benchmark::RunSpecifiedBenchmarks();
+   benchmark::Shutdown();
+   return 0;
+}
