@@ -91,6 +91,27 @@ TEST(JsonReader, EveryProperPrefixOfAnObjectIsIncomplete)
    }
 }
 
+// Strings are scanned several characters at a time: a quote, an escape or the end of the text
+// at every offset of that step is found where it is.
+TEST(JsonReader, StringsEndAndEscapeAtEveryOffset)
+{
+   for (int n = 0; n < 12; ++n) {
+      for (int at = -1; at < n; ++at) {
+         std::wstring value(static_cast<std::size_t>(n), L'x');
+         if (at >= 0)
+            value.insert(static_cast<std::size_t>(at), L"\\\"");
+         CJsonDocument document;
+         ASSERT_EQ(document.Parse((L"{\"a\": \"" + value + L"\", \"b\": 1}").c_str()), 0) << n << " " << at;
+         EXPECT_EQ(Dump(document.m_Root), "JSON{a" + (n ? "=" + CString(value).ToUtf8() : "") + ",b=1}")
+             << n << " " << at;
+         // Cut inside the string, or just after an escape's backslash: still open.
+         const std::wstring cut =
+             L"{\"a\": \"" + value.substr(0, at >= 0 ? static_cast<std::size_t>(at) + 1 : value.size());
+         EXPECT_EQ(document.Parse(cut.c_str()), -3) << n << " " << at;
+      }
+   }
+}
+
 TEST(JsonReader, ParseResetsAndChildIteration)
 {
    CJsonDocument document;
