@@ -112,7 +112,13 @@ const CommandRegistrar kPublish{{
     "stays 0). Afterwards every file is compared with what it should hold: a copy or runtime\n"
     "file that did not arrive, or left an older file in its place, is an error (exit 1), as\n"
     "is an output folder that cannot be created or written, or a sub-folder of it that leads\n"
-    "outside it. Prints the pages written.\n",
+    "outside it. Nothing is written over an input of the publish (the project file, a track's\n"
+    "audio or cover, by any name): such a write is refused (exit 1) and the rest is published.\n"
+    "A track named like one of the host's own files (a page, jQuery, the runtime files) is not\n"
+    "copied over it. Names holding \"#\", \"%\" or \"?\" are percent-encoded in the page's links.\n"
+    "Prints the pages written, and on stderr one summary line: pages, players, tracks copied,\n"
+    "tracks left as web addresses (not checked), unchanged files not copied again, warnings.\n"
+    "'pagelathe site' changes the publish settings.\n",
     RunPublish,
 }};
 
