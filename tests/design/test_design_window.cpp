@@ -12,6 +12,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QSpinBox>
@@ -150,6 +151,45 @@ TEST_F(DesignWindowTest, FiftyAndMoreStepsCanAllBeUndone)
    for (int i = 0; i < 60; ++i)
       Key(Qt::Key_Z, Qt::ControlModifier);
    EXPECT_FALSE(document->History().CanUndo());
+   EXPECT_EQ(Now(), original);
+}
+
+TEST_F(DesignWindowTest, UndoShowsThePageTheStepWasMadeOn)
+{
+   // A second page, empty, at a breakpoint of its own.
+   {
+      project::Project p = project::Project::Load(Module(), file);
+      project::Page about;
+      about.fileName = L"about.html";
+      about.title = L"About";
+      about.breakpoints = {700};
+      about.currentBreakpoint = 700;
+      p.pages.push_back(std::move(about));
+      Close();
+      p.Save(file);
+   }
+   Open();
+   const std::vector<BYTE> original = FileBytes(file);
+   auto* pages = window->findChild<QListWidget*>(QStringLiteral("page-list"));
+   ASSERT_NE(pages, nullptr);
+   ASSERT_EQ(pages->count(), 2);
+   QTest::mouseClick(pages->viewport(), Qt::LeftButton, {}, pages->visualItemRect(pages->item(1)).center());
+   ASSERT_EQ(document->PageIndex(), 1u);
+   EXPECT_EQ(Canvas().PageWidth(), 700);
+
+   // Insert places a player on this page, at this page's breakpoint.
+   Canvas().setFocus();
+   Key(Qt::Key_Insert);
+   ASSERT_EQ(document->Page().players.size(), 1u);
+   EXPECT_EQ(document->Page().players.front()->id, 3);
+   EXPECT_EQ(document->Page().players.front()->object->m_CurrentBreakpoint, 700);
+
+   QTest::mouseClick(pages->viewport(), Qt::LeftButton, {}, pages->visualItemRect(pages->item(0)).center());
+   ASSERT_EQ(document->PageIndex(), 0u);
+   Key(Qt::Key_Z, Qt::ControlModifier);
+   EXPECT_EQ(document->PageIndex(), 1u);
+   EXPECT_EQ(pages->currentRow(), 1);
+   EXPECT_TRUE(document->Page().players.empty());
    EXPECT_EQ(Now(), original);
 }
 
