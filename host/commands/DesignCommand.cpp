@@ -6,8 +6,6 @@
 #include "host/design/DesignSession.h"
 #include "host/project/ProjectCommands.h"
 
-#include <sys/stat.h>
-
 namespace {
 
 int RunDesign(CommandContext& context)
@@ -18,12 +16,10 @@ int RunDesign(CommandContext& context)
    if (!context.args.empty())
       throw UsageError("unexpected argument \"" + context.args.front() + "\"");
 
-   struct stat st {};
-   const bool exists = ::lstat(file.c_str(), &st) == 0;
    // A project that cannot be read is refused before any window opens, as every command refuses it.
    design::DesignDocument document(context.Module(), file);
    StartHostWindows();
-   if (!exists && !create && !design::AskToCreate(file))
+   if (document.IsNew() && !create && !design::AskToCreate(file))
       return 0;
    return design::RunDesignWindow(document, screenshot);
 }

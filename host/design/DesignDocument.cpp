@@ -51,7 +51,8 @@ void SetRect(project::Player& player, const RECT& rect)
 DesignDocument::DesignDocument(const ExtensionModule& module, std::string path)
     : m_path(std::move(path)), m_project(LoadOrNew(module, m_path))
 {
-   if (Exists(m_path))
+   m_new = !Exists(m_path);
+   if (!m_new)
       m_saved = Bytes();
 }
 

@@ -30,6 +30,8 @@ public:
    DesignDocument(const ExtensionModule& module, std::string path);
 
    const std::string& Path() const { return m_path; }
+   // Whether the file did not exist when the document was opened.
+   bool IsNew() const { return m_new; }
    project::Project& Project() { return m_project; }
    const ExtensionModule& Module() const { return m_project.Module(); }
 
@@ -79,6 +81,7 @@ private:
    std::size_t m_page = 0;
    EditHistory m_history;
    std::optional<PageState> m_gesture;
+   bool m_new = false;
    std::vector<BYTE> m_saved; // what the file holds; empty for a project not yet written
 };
 

@@ -23,6 +23,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 
