@@ -9,6 +9,7 @@
 
 #include <xcb/xcb.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <string>
 
@@ -39,12 +40,24 @@ bool XDisplayAnswers()
    return ok;
 }
 
-// Whether Qt would start on X11: asked for by name, or its default on a desktop without Wayland.
+bool Mentions(const char* variable, const char* word)
+{
+   std::string value = std::getenv(variable) ? std::getenv(variable) : "";
+   for (char& c : value)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+   return value.find(word) != std::string::npos;
+}
+
+// Whether Qt will start on X11: asked for by name, or by default. Qt 6 leaves its default (X11
+// here) for Wayland only in a Wayland session, and not even there on GNOME.
 bool StartsOnX11(const std::string& platform)
 {
    if (!platform.empty())
       return platform == "xcb";
-   return !std::getenv("WAYLAND_DISPLAY");
+   const char* session = std::getenv("XDG_SESSION_TYPE");
+   if (!session || std::string(session) != "wayland")
+      return true;
+   return Mentions("XDG_CURRENT_DESKTOP", "gnome") || Mentions("XDG_SESSION_DESKTOP", "gnome");
 }
 } // namespace
 

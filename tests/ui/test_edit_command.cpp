@@ -64,6 +64,9 @@ TEST_F(EditCommandTest, ErrorsGoToStandardErrorWithAFailingStatus)
        {"--close-with ok", "-u WAYLAND_DISPLAY DISPLAY=:97531 QT_QPA_PLATFORM=", 2,
         "cannot reach the display \":97531\""},
        {"--close-with ok", "DISPLAY=:97531 QT_QPA_PLATFORM=xcb", 2, "cannot reach"},
+       // Qt's default stays X11 outside a Wayland session, whatever WAYLAND_DISPLAY says.
+       {"--close-with ok", "-u DISPLAY -u XDG_SESSION_TYPE WAYLAND_DISPLAY=wayland-9 QT_QPA_PLATFORM=", 2,
+        "no display"},
        {"extra --close-with ok", "QT_QPA_PLATFORM=offscreen", 2, "unexpected"},
    };
    const std::string before = ReadFile(file);
