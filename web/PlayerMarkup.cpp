@@ -2,6 +2,7 @@
 // and every label for the browser runtime. The text is built by appending to one buffer, so
 // its cost grows with the track list and nothing else.
 #include "PagelatheExtension.h"
+#include "platform/afx/LargeBuffer.h"
 #include "platform/afx/StringFunctions.h"
 #include "rules/HtmlEscape.h"
 #include "rules/PathRules.h"
@@ -10,8 +11,6 @@
 #include "web/Formatting.h"
 
 #include <string>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
 
@@ -71,23 +70,6 @@ std::wstring_view NextField(std::wstring_view& text)
    return field;
 }
 
-// A markup text of hundreds of megabytes is fresh memory the kernel hands out page by page;
-// asking for large pages up front makes its first touch cost a few faults instead of tens of
-// thousands, so long playlists cost in proportion to their length.
-void AdviseLargeBuffer(std::wstring& buffer)
-{
-   constexpr std::size_t kLarge = std::size_t(8) << 20;
-   const std::size_t bytes = buffer.capacity() * sizeof(wchar_t);
-   if (bytes < kLarge)
-      return;
-   const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-   const auto start = reinterpret_cast<std::uintptr_t>(buffer.data());
-   const std::uintptr_t first = (start + page - 1) / page * page;
-   const std::uintptr_t last = (start + bytes) / page * page;
-   if (last > first)
-      ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-}
-
 } // namespace
 
 CString CPagelatheExtension::GetHtml(const wchar_t*)
@@ -102,7 +84,7 @@ CString CPagelatheExtension::GetHtml(const wchar_t*)
    for (const CString& track : m_Tracks)
       trackChars += track.str().size();
    out.reserve(8192 + 2 * trackChars + 400 * static_cast<std::size_t>(m_Tracks.GetSize()));
-   AdviseLargeBuffer(out);
+   AdviseLargeBuffer(out.data(), out.capacity() * sizeof(wchar_t));
    MarkupWriter w(out);
 
    w.Line(0, L"<div")

@@ -55,7 +55,7 @@ void BM_GetHtmlToUtf8(benchmark::State& state)
    }
    state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
 }
-BENCHMARK(BM_GetHtmlToUtf8)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetHtmlToUtf8)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

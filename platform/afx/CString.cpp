@@ -69,59 +69,6 @@ CString CString::FromCodePage(const char* bytes, std::size_t count)
    return CString(std::move(text));
 }
 
-CString CString::FromUtf8(std::string_view utf8)
-{
-   std::wstring out;
-   out.reserve(utf8.size());
-   for (std::size_t i = 0; i < utf8.size();) {
-      const unsigned char c = static_cast<unsigned char>(utf8[i]);
-      char32_t cp = 0xFFFD;
-      std::size_t len = 1;
-      if (c < 0x80) {
-         cp = c;
-      } else if ((c >> 5) == 0x6 && i + 1 < utf8.size()) {
-         cp = ((c & 0x1F) << 6) | (utf8[i + 1] & 0x3F);
-         len = 2;
-      } else if ((c >> 4) == 0xE && i + 2 < utf8.size()) {
-         cp = ((c & 0x0F) << 12) | ((utf8[i + 1] & 0x3F) << 6) | (utf8[i + 2] & 0x3F);
-         len = 3;
-      } else if ((c >> 3) == 0x1E && i + 3 < utf8.size()) {
-         cp = ((c & 0x07) << 18) | ((utf8[i + 1] & 0x3F) << 12) | ((utf8[i + 2] & 0x3F) << 6) | (utf8[i + 3] & 0x3F);
-         len = 4;
-      }
-      out += static_cast<wchar_t>(cp);
-      i += len;
-   }
-   return CString(std::move(out));
-}
-
-std::string CString::ToUtf8() const
-{
-   std::string out;
-   out.reserve(m_text.size());
-   for (wchar_t wc : m_text) {
-      auto cp = static_cast<char32_t>(wc);
-      if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-         cp = 0xFFFD;
-      if (cp < 0x80) {
-         out += static_cast<char>(cp);
-      } else if (cp < 0x800) {
-         out += static_cast<char>(0xC0 | (cp >> 6));
-         out += static_cast<char>(0x80 | (cp & 0x3F));
-      } else if (cp < 0x10000) {
-         out += static_cast<char>(0xE0 | (cp >> 12));
-         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-         out += static_cast<char>(0x80 | (cp & 0x3F));
-      } else {
-         out += static_cast<char>(0xF0 | (cp >> 18));
-         out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-         out += static_cast<char>(0x80 | (cp & 0x3F));
-      }
-   }
-   return out;
-}
-
 int CString::Compare(const wchar_t* other) const
 {
    return m_text.compare(other ? other : L"");

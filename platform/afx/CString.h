@@ -26,8 +26,11 @@ public:
 
    // 8-bit text in the system code page (Windows-1252).
    static CString FromCodePage(const char* bytes, std::size_t count);
-   // UTF-8, for texts that come from the file system or the command line.
+   // UTF-8, for texts that come from the file system or the command line. Decoding is strict:
+   // each ill-formed sequence becomes one U+FFFD (CStringUtf8.cpp); IsUtf8 tells whether
+   // there is any. Encoding writes a character that is no Unicode scalar value as U+FFFD.
    static CString FromUtf8(std::string_view utf8);
+   static bool IsUtf8(std::string_view bytes);
    std::string ToUtf8() const;
 
    int GetLength() const { return static_cast<int>(m_text.size()); }
