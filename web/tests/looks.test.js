@@ -46,8 +46,8 @@ async function shoot(page, name) {
    await page.screenshot({ path: path.join(SHOTS, name), fullPage: true, animations: 'disabled' });
 }
 
-test('the default page side by side at 1280 px and stacked at 600 px', async (t) => {
-   for (const [width, arrangement] of [[1280, 'sideBySide'], [600, 'stacked']]) {
+test('the default page side by side at 1280 and 800 px, stacked at 600 and 375 px', async (t) => {
+   for (const [width, arrangement] of [[1280, 'sideBySide'], [800, 'sideBySide'], [600, 'stacked'], [375, 'stacked']]) {
       const page = await session.newPage({ width, height: 800 });
       await page.goto(session.origin + '/index.html');
       await page.waitForFunction(() => document.querySelector('.plura-track-count').textContent === '1 / 5');

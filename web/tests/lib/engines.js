@@ -5,8 +5,10 @@
 // sink, reached through ALSA from a HOME of its own, and stopped by its process id.
 //
 // A page offers: goto, url, evaluate, waitForFunction(fn, arg, { timeout }), click, focus,
-// keyboard.press, $eval, $$eval, textContent, screenshot, addScriptTag, waitForTimeout,
-// emulateMedia (Chromium only; see canEmulateMedia) and errors (uncaught page errors).
+// keyboard.press, $eval, $$eval, textContent, screenshot, elementScreenshot (a PNG buffer),
+// addScriptTag, waitForTimeout and errors (uncaught page errors). Forced colours and reduced
+// motion are chosen for a whole browser (launch({ forcedColors, reducedMotion })): Chromium
+// emulates them per page, Firefox takes them as preferences, as BiDi offers no emulation.
 'use strict';
 
 const fs = require('fs');
@@ -25,7 +27,7 @@ function engineName() {
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
 // route(url) answers { continue: true }, { abort: true } or { status, contentType, body }.
-async function chromiumBrowser() {
+async function chromiumBrowser(media) {
    const { chromium } = require(path.join(MODULES, 'playwright-core'));
    const args = ['--autoplay-policy=no-user-gesture-required', '--mute-audio'];
    const browser = await chromium.launch({ executablePath: CHROMIUM, headless: true, args });
@@ -44,6 +46,10 @@ async function chromiumBrowser() {
          });
          await context.addInitScript(initScript);
          const page = await context.newPage();
+         await page.emulateMedia({
+            forcedColors: media.forcedColors ? 'active' : 'none',
+            reducedMotion: media.reducedMotion ? 'reduce' : 'no-preference',
+         });
          const errors = [];
          page.on('pageerror', (error) => errors.push(String(error)));
          return {
@@ -59,8 +65,8 @@ async function chromiumBrowser() {
             $$eval: (selector, fn, arg) => page.$$eval(selector, fn, arg),
             textContent: (selector) => page.textContent(selector),
             screenshot: (options) => page.screenshot(Object.assign({ animations: 'disabled' }, options)),
+            elementScreenshot: (selector) => page.locator(selector).first().screenshot({ animations: 'disabled' }),
             addScriptTag: (options) => page.addScriptTag(options),
-            emulateMedia: (options) => page.emulateMedia(options),
             waitForTimeout: (ms) => page.waitForTimeout(ms),
             close: () => context.close(),
          };
@@ -112,7 +118,7 @@ function chordKeyboard(keyboard) {
    };
 }
 
-async function firefoxBrowser() {
+async function firefoxBrowser(media) {
    const puppeteer = require(path.join(MODULES, 'puppeteer-core'));
    const sink = await startAudioSink();
    let browser;
@@ -126,6 +132,9 @@ async function firefoxBrowser() {
             'media.autoplay.default': 0,
             'media.autoplay.blocking_policy': 0,
             'media.cubeb.backend': 'alsa',
+            // Colours "always" overridden is Firefox's high-contrast mode, forced-colors: active.
+            'browser.display.document_color_use': media.forcedColors ? 2 : 0,
+            'ui.prefersReducedMotion': media.reducedMotion ? 1 : 0,
          },
       });
    } catch (error) {
@@ -165,8 +174,8 @@ async function firefoxBrowser() {
             $$eval: (selector, fn, arg) => page.$$eval(selector, fn, arg),
             textContent: (selector) => page.$eval(selector, (element) => element.textContent),
             screenshot: (options) => page.screenshot(options),
+            elementScreenshot: async (selector) => Buffer.from(await (await page.$(selector)).screenshot()),
             addScriptTag: (options) => page.addScriptTag(options),
-            emulateMedia: () => Promise.reject(new Error('media emulation is not offered over WebDriver BiDi')),
             waitForTimeout: (ms) => sleep(ms),
             close: () => context.close(),
          };
@@ -181,13 +190,8 @@ async function firefoxBrowser() {
    };
 }
 
-function launch() {
-   return engineName() === 'firefox' ? firefoxBrowser() : chromiumBrowser();
+function launch(media = {}) {
+   return engineName() === 'firefox' ? firefoxBrowser(media) : chromiumBrowser(media);
 }
 
-// Whether forced colours and reduced motion can be emulated for one page.
-function canEmulateMedia() {
-   return engineName() === 'chromium';
-}
-
-module.exports = { launch, engineName, canEmulateMedia };
+module.exports = { launch, engineName };

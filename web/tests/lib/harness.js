@@ -47,7 +47,8 @@ function watchIntervals() {
    window.__liveIntervals = (delay) => [...live.values()].filter((d) => d === delay).length;
 }
 
-// options.site is served at "/", options.mounts ({ '/name/': folder }) beside it.
+// options.site is served at "/", options.mounts ({ '/name/': folder }) beside it;
+// options.media ({ forcedColors, reducedMotion }) sets those preferences for the browser.
 async function startSession(options = {}) {
    const clips = clipsFolder();
    const mounts = Object.assign({ '/clips/': clips }, options.mounts);
@@ -55,7 +56,7 @@ async function startSession(options = {}) {
       mounts['/'] = options.site;
    }
    const server = await startServer(mounts);
-   const browser = await launch();
+   const browser = await launch(options.media);
    const pages = [];
 
    function route(url) {

@@ -23,10 +23,11 @@ function playerCss(id, compact) {
       '#' + id + '.plura-compact .plura-main,\r\n#' + id + '.plura-compact .plura-playlist\r\n{\r\n   width: 100%;\r\n}\r\n';
 }
 
-// players: [{ id, tracks, compact, labels }]; each gets the module's own CSS.
+// players: [{ id, tracks, compact, labels, pageCss }]; each gets the module's own CSS, and
+// pageCss after it (the page around the player, such as a narrow column).
 function fixtureSite(players, options) {
    const folder = tempFolder('fixture');
-   writeFixture(folder, players.map((p) => Object.assign({ css: playerCss(p.id, p.compact) }, p)), options);
+   writeFixture(folder, players.map((p) => Object.assign({ css: playerCss(p.id, p.compact) + (p.pageCss || '') }, p)), options);
    return folder;
 }
 
