@@ -26,13 +26,14 @@ function engineName() {
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
+// newPage takes the viewport, route and the scripts to run before the page's own.
 // route(url) answers { continue: true }, { abort: true } or { status, contentType, body }.
 async function chromiumBrowser(media) {
    const { chromium } = require(path.join(MODULES, 'playwright-core'));
    const args = ['--autoplay-policy=no-user-gesture-required', '--mute-audio'];
    const browser = await chromium.launch({ executablePath: CHROMIUM, headless: true, args });
    return {
-      async newPage({ width, height, route, initScript }) {
+      async newPage({ width, height, route, initScripts }) {
          const context = await browser.newContext({ viewport: { width, height } });
          await context.route('**/*', (request) => {
             const answer = route(request.request().url());
@@ -44,7 +45,9 @@ async function chromiumBrowser(media) {
             }
             return request.fulfill(answer);
          });
-         await context.addInitScript(initScript);
+         for (const script of initScripts) {
+            await context.addInitScript(script);
+         }
          const page = await context.newPage();
          await page.emulateMedia({
             forcedColors: media.forcedColors ? 'active' : 'none',
@@ -142,7 +145,7 @@ async function firefoxBrowser(media) {
       throw error;
    }
    return {
-      async newPage({ width, height, route, initScript }) {
+      async newPage({ width, height, route, initScripts }) {
          const context = await browser.createBrowserContext();
          const page = await context.newPage();
          await page.setViewport({ width, height });
@@ -157,7 +160,9 @@ async function firefoxBrowser(media) {
                request.respond({ status: answer.status, contentType: answer.contentType, body: answer.body });
             }
          });
-         await page.evaluateOnNewDocument(initScript);
+         for (const script of initScripts) {
+            await page.evaluateOnNewDocument(script);
+         }
          const errors = [];
          page.on('pageerror', (error) => errors.push(String(error)));
          return {

@@ -75,8 +75,10 @@ async function startSession(options = {}) {
    }
 
    async function newPage(pageOptions = {}) {
+      // pageOptions.init: a function run in the page before its own scripts, after the watch.
       const page = await browser.newPage({
-         width: pageOptions.width || 1280, height: pageOptions.height || 900, route, initScript: watchIntervals,
+         width: pageOptions.width || 1280, height: pageOptions.height || 900, route,
+         initScripts: [watchIntervals].concat(pageOptions.init ? [pageOptions.init] : []),
       });
       pages.push(page);
       return page;
