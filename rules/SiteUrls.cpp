@@ -28,20 +28,27 @@ std::wstring AssetPlace(const SubFolderTable& folders, std::wstring_view path)
    return place;
 }
 
+// A plain loop over the characters: the markup writes two URLs per track, and most names hold
+// none of the three, so the common case is one append of the whole text.
 void AppendUrlPath(std::wstring& out, std::wstring_view text)
 {
-   for (std::size_t at; (at = text.find_first_of(L"%#?")) != std::wstring_view::npos; text.remove_prefix(at + 1)) {
-      out.append(text.substr(0, at));
-      out.append(text[at] == L'%' ? L"%25" : text[at] == L'#' ? L"%23" : L"%3F");
+   std::size_t plain = 0; // start of the run not yet copied
+   for (std::size_t i = 0; i < text.size(); ++i) {
+      const wchar_t c = text[i];
+      if (c != L'%' && c != L'#' && c != L'?')
+         continue;
+      out.append(text.substr(plain, i - plain));
+      out.append(c == L'%' ? L"%25" : c == L'#' ? L"%23" : L"%3F");
+      plain = i + 1;
    }
-   out.append(text);
+   out.append(text.substr(plain));
 }
 
 void AppendLocalFileUrl(std::wstring& out, std::wstring_view sharedFolder, const SubFolderTable& folders,
                         std::wstring_view path)
 {
    out.append(sharedFolder);
-   AppendPlace(out, folders, path, AppendUrlPath);
+   AppendPlace(out, folders, path, [](std::wstring& url, std::wstring_view text) { AppendUrlPath(url, text); });
 }
 
 std::string FilePathOfUrl(std::string_view url)
