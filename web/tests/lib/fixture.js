@@ -1,26 +1,34 @@
 // Hand-made player pages for the cases that publishing cannot produce (two players on one
-// page, thousands of tracks, a player built by the test itself). The markup and head follow
-// the published contract line for line: the same elements, classes, attributes and order, CR
-// LF line ends and three-space indentation. Icons are simple shapes in the same 1024 box.
+// page, thousands of tracks, a player built by the test itself). The markup and head are the
+// published ones byte for byte, which fixture.test.js checks against pagelathe's own page:
+// the same elements, classes, attributes and order, CR LF line ends and three-space
+// indentation, and the icons as `pagelathe icons` writes them.
 'use strict';
 
 const fs = require('fs');
 const path = require('path');
+const { execFileSync } = require('child_process');
 
 const JQUERY = path.join(__dirname, '..', '..', '..', 'node_modules', 'jquery', 'dist', 'jquery.min.js');
 const RUNTIME = path.join(__dirname, '..', '..', 'runtime');
+const ICON_NAMES = ['play', 'pause', 'step-backward', 'step-forward', 'repeat', 'random', 'volume-up'];
 
-const ICONS = {
-   'play': 'M256 128L896 512L256 896Z',
-   'pause': 'M224 128L448 128L448 896L224 896ZM576 128L800 128L800 896L576 896Z',
-   'step-backward': 'M192 128L320 128L320 896L192 896ZM832 128L832 896L352 512Z',
-   'step-forward': 'M704 128L832 128L832 896L704 896ZM192 128L672 512L192 896Z',
-   'repeat': 'M160 448L160 320L736 320L736 192L928 384L736 576L736 448Z' +
-      'M864 576L864 704L288 704L288 832L96 640L288 448L288 576Z',
-   'random': 'M96 256L352 256L608 704L768 704L768 576L928 768L768 960L768 832L544 832L288 384L96 384Z',
-   'volume-up': 'M96 384L288 384L544 128L544 896L288 640L96 640Z' +
-      'M640 320L704 256C832 384 832 640 704 768L640 704C736 608 736 416 640 320Z',
-};
+// The svg element of each default icon, asked of the host once per process.
+let icons = null;
+function iconElement(name) {
+   if (!icons) {
+      const host = process.env.PLURA_PAGELATHE || path.join(__dirname, '..', '..', '..', 'build', 'bin', 'pagelathe');
+      icons = {};
+      const lines = execFileSync(host, ['icons'].concat(ICON_NAMES), { encoding: 'utf8' }).split('\n');
+      for (const line of lines) {
+         const [iconName, , element] = line.split('\t');
+         if (element) {
+            icons[iconName] = element.trim();
+         }
+      }
+   }
+   return icons[name];
+}
 
 const DEFAULT_LABELS = {
    playlist: 'Playlist', noTracks: 'No tracks', unknownTitle: 'Unknown Title',
@@ -34,8 +42,8 @@ function escapeHtml(text) {
 }
 
 function icon(name, className) {
-   return '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1024 1024" aria-hidden="true" focusable="false"' +
-      (className ? ' class="' + className + '"' : '') + '><path d="' + (ICONS[name] || '') + '"/></svg>';
+   const element = iconElement(name);
+   return className ? element.replace('focusable="false"', 'focusable="false" class="' + className + '"') : element;
 }
 
 function button(classes, attrs, content) {

@@ -99,4 +99,4 @@ function look(page, root = '.plura-music-player') {
    }, root);
 }
 
-module.exports = { defaultSite, fixtureSite, projectSite, addTrack, REMOVE_DEFAULT_TRACKS, look, DEFAULT_TITLES, DEFAULT_ARTISTS };
+module.exports = { playerCss, defaultSite, fixtureSite, projectSite, addTrack, REMOVE_DEFAULT_TRACKS, look, DEFAULT_TITLES, DEFAULT_ARTISTS };
