@@ -166,6 +166,9 @@ std::string ComposePage(const SitePage& page, const std::vector<PlayerTexts>& pl
    line("   margin: 0;");
    line("   font-family: " + InStyleElement(fontStack) + "sans-serif;");
    line("}");
+   // Sizes are computed in 64 bits: a stored rectangle or breakpoint may hold any 32-bit
+   // values, and their differences must not overflow.
+   using Wide64 = long long;
    for (const PlayerTexts& t : players) {
       const RECT& r = t.player->rect;
       line("#qz_" + t.player->id);
@@ -173,9 +176,9 @@ std::string ComposePage(const SitePage& page, const std::vector<PlayerTexts>& pl
       line("   position: absolute;");
       line("   left: " + std::to_string(r.left) + "px;");
       line("   top: " + std::to_string(r.top) + "px;");
-      line("   width: " + std::to_string(r.right - r.left) + "px;");
-      line("   max-width: calc(100% - " + std::to_string(std::max<LONG>(r.left, 0) * 2) + "px);");
-      line("   height: " + std::to_string(r.bottom - r.top) + "px;");
+      line("   width: " + std::to_string(Wide64{r.right} - r.left) + "px;");
+      line("   max-width: calc(100% - " + std::to_string(std::max<Wide64>(r.left, 0) * 2) + "px);");
+      line("   height: " + std::to_string(Wide64{r.bottom} - r.top) + "px;");
       line("}");
       out += InStyleElement(t.css);
    }
@@ -183,7 +186,7 @@ std::string ComposePage(const SitePage& page, const std::vector<PlayerTexts>& pl
    std::vector<int> widths = page.breakpoints;
    std::sort(widths.begin(), widths.end(), std::greater<>());
    for (int width : widths) {
-      line("@media only screen and (max-width: " + std::to_string(width - 1) + "px)");
+      line("@media only screen and (max-width: " + std::to_string(Wide64{width} - 1) + "px)");
       line("{");
       for (const PlayerTexts& t : players)
          for (const auto& [w, css] : t.breakpointCss)

@@ -5,6 +5,7 @@
 #include "host/publish/SiteWriter.h"
 #include "support/TempFolder.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -276,6 +277,26 @@ TEST_F(SiteWriterTest, TheHostsOwnFilesWinOverAssetsOfTheSameName)
    }
    EXPECT_TRUE(r.errors.empty());
    EXPECT_EQ(r.tracksCopied, 1);
+}
+
+} // namespace
+
+namespace {
+
+// A stored rectangle or breakpoint may hold any 32-bit values; the sizes written are their true
+// differences, not wrapped ones.
+TEST_F(SiteWriterTest, ExtremeRectanglesAndBreakpointsDoNotOverflow)
+{
+   CPagelatheExtension a;
+   a.m_Tracks.RemoveAll();
+   Site site{DefaultPublishSettings(), {}};
+   site.pages.push_back(
+       {"index.html", "Far", {INT_MIN}, {{"one", {2147483000, -2147483000, -2147483000, 2147483000}, &a}}});
+   Publish(site);
+   const std::string html = ReadFile(temp / "out/index.html");
+   for (const char* text : {"width: -4294966000px;", "max-width: calc(100% - 4294966000px);", "height: 4294966000px;",
+                            "(max-width: -2147483649px)"})
+      EXPECT_NE(html.find(text), std::string::npos) << text;
 }
 
 } // namespace
