@@ -11,6 +11,7 @@
 #include "host/publish/FolderMap.h"
 #include "host/publish/OutputFolder.h"
 #include "host/publish/PublishGuard.h"
+#include "platform/kernel/FileSystem.h"
 #include "platform/kernel/ReplaceFile.h"
 #include "rules/HtmlEscape.h"
 #include "rules/PathRules.h"
@@ -395,7 +396,7 @@ PublishResult PublishSite(const Site& site, const PublishOptions& options)
          CPagelatheExtension& o = *p.object;
          // Everything the texts depend on is handed over before the first text is asked for.
          o.SetPublishFolders(folderMap);
-         o.SetRootFolder(Wide(root));
+         o.SetRootFolder(PathText(root));
          o.SetSharedFolder(Wide(s.sharedFolder));
          o.SetFontLibraryFolder(Wide(s.iconLibraryFolder), Wide(s.fontAwesomeFolder));
          o.Move(&p.rect);
@@ -460,7 +461,7 @@ PublishResult PublishSite(const Site& site, const PublishOptions& options)
             if (guard.InputAt(out + folders.Place(file)))
                runtimeKept.push_back(file);
          if (runtimeKept.empty()) {
-            p.object->CopyFiles(Wide(out), L"");
+            p.object->CopyFiles(PathText(out), L"");
          } else {
             // The module writes its runtime files into the page folder it is given: it is given a
             // private folder inside the output instead, the assets still go to the copy root, and
@@ -468,9 +469,9 @@ PublishResult PublishSite(const Site& site, const PublishOptions& options)
             std::string scratch = out + ".plura-XXXXXX";
             if (!::mkdtemp(scratch.data()))
                throw PublishError("cannot create a folder in " + out + ": " + Reason());
-            p.object->SetRootFolder(Wide(copyRoot));
-            p.object->CopyFiles(Wide(scratch + "/"), L"");
-            p.object->SetRootFolder(Wide(root));
+            p.object->SetRootFolder(PathText(copyRoot));
+            p.object->CopyFiles(PathText(scratch + "/"), L"");
+            p.object->SetRootFolder(PathText(root));
             for (const char* file : kRuntimeFiles) {
                const std::string place = folders.Place(file);
                if (std::find(runtimeKept.begin(), runtimeKept.end(), file) != runtimeKept.end()) {

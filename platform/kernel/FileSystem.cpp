@@ -12,6 +12,10 @@
 
 namespace {
 
+// Bytes of a path that are not UTF-8 stand as U+DC80..U+DCFF, lone low surrogates that no
+// decoded text holds.
+constexpr wchar_t kKeptByte = 0xDC00;
+
 // 100 ns intervals since 1601-01-01, Windows' file time.
 FILETIME FileTimeOf(const struct timespec& t)
 {
@@ -35,22 +39,68 @@ std::string NativePath(const CString& path)
          if (ch == L'\\')
             ch = L'/';
    }
-   return CString(p).ToUtf8();
+   return PathBytes(CString(std::move(p)));
+}
+
+CString PathText(const std::string& bytes)
+{
+   std::wstring text;
+   text.reserve(bytes.size());
+   for (std::size_t i = 0; i < bytes.size();) {
+      const auto lead = static_cast<unsigned char>(bytes[i]);
+      if (lead < 0x80) {
+         text += static_cast<wchar_t>(lead);
+         ++i;
+         continue;
+      }
+      // One character that the text's own UTF-8 rules decode and encode back to these very
+      // bytes, or else this byte kept as it is.
+      const std::size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+      const std::string sequence = bytes.substr(i, length);
+      const CString one = sequence.size() == length ? CString::FromUtf8(sequence) : CString();
+      const bool decoded = one.GetLength() == 1 && one.ToUtf8() == sequence;
+      if (decoded) {
+         text += one[0];
+         i += length;
+      } else {
+         text += static_cast<wchar_t>(kKeptByte + lead);
+         ++i;
+      }
+   }
+   return CString(std::move(text));
+}
+
+std::string PathBytes(const CString& path)
+{
+   const std::wstring& text = path.str();
+   std::string bytes;
+   bytes.reserve(text.size());
+   std::size_t run = 0; // start of the characters not yet encoded
+   for (std::size_t i = 0; i <= text.size(); ++i) {
+      const bool kept = i < text.size() && text[i] >= kKeptByte + 0x80 && text[i] <= kKeptByte + 0xFF;
+      if (i < text.size() && !kept)
+         continue;
+      bytes += CString(text.substr(run, i - run)).ToUtf8();
+      if (kept)
+         bytes += static_cast<char>(text[i] - kKeptByte);
+      run = i + 1;
+   }
+   return bytes;
 }
 
 bool CreateDirectoryW(const CString& path)
 {
-   return ::mkdir(path.ToUtf8().c_str(), 0777) == 0;
+   return ::mkdir(PathBytes(path).c_str(), 0777) == 0;
 }
 
 bool CopyFileW(const CString& source, const CString& destination)
 {
-   return static_cast<bool>(CopyReplacing(NativePath(source), destination.ToUtf8()));
+   return static_cast<bool>(CopyReplacing(NativePath(source), PathBytes(destination)));
 }
 
 bool WriteNewFile(const CString& path, const void* data, std::size_t size)
 {
-   return static_cast<bool>(ReplaceFileContent(path.ToUtf8(), data, size));
+   return static_cast<bool>(ReplaceFileContent(PathBytes(path), data, size));
 }
 
 BOOL GetFileAttributesExW(LPCWSTR path, GET_FILEEX_INFO_LEVELS level, void* information)

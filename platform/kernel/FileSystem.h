@@ -36,7 +36,14 @@ struct WIN32_FILE_ATTRIBUTE_DATA {
 #define FILE_ATTRIBUTE_DIRECTORY 0x00000010
 #define FILE_ATTRIBUTE_NORMAL 0x00000080
 
-// The POSIX path for a path that may be in Windows form (see above), UTF-8.
+// A POSIX path's bytes as text, so that any path survives the way through the module: UTF-8
+// is decoded, and each byte that is not part of a UTF-8 character is kept as the character
+// U+DC00 plus the byte (U+DC80..U+DCFF, lone surrogates no decoded text holds). PathBytes
+// gives back exactly the bytes, and encodes any other text as UTF-8.
+CString PathText(const std::string& bytes);
+std::string PathBytes(const CString& path);
+
+// The POSIX path for a path that may be in Windows form (see above), as PathBytes gives it.
 std::string NativePath(const CString& path);
 
 // Creates one folder; false when it could not be made (an existing folder included).

@@ -258,3 +258,21 @@ TEST(PublishCommand, ProjectWithLocalAssetsWarnsOfWhatDidNotArrive)
 }
 
 } // namespace
+
+namespace {
+
+// An output folder whose name is not UTF-8 is used as the bytes typed: the site lands in exactly
+// that folder, with no sibling named by a replacement character.
+TEST(PublishCommand, OutputFolderIsTheBytesTyped)
+{
+   TempFolder temp;
+   const std::string out = temp / "site\xff";
+   const CommandResult r = Pagelathe("publish -o '" + out + "'", true);
+   EXPECT_EQ(r.status, 0) << r.out;
+   for (const char* file : {"index.html", "media/demo-01.mp3", "images/cover-01.png", "scripts/jquery-1.12.4.min.js",
+                            "scripts/plura-music-player.min.js", "styles/plura-music-player.css"})
+      EXPECT_TRUE(fs::is_regular_file(out + "/" + file)) << file;
+   EXPECT_EQ(std::distance(fs::directory_iterator(temp.Path()), fs::directory_iterator()), 1);
+}
+
+} // namespace
