@@ -3,6 +3,7 @@
 #include "host/Command.h"
 #include "host/ModuleLoader.h"
 #include "platform/afx/FileVersion.h"
+#include "host/project/ProjectFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -91,11 +92,14 @@ int main(int argc, char** argv)
 {
    const int status = Run(argc, argv);
    // Output that never arrived (a full disk, say) must not pass for success.
+   // A project saved before that stays saved, though: the command did its work.
    errno = 0;
    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
       std::fprintf(stderr, "pagelathe: cannot write the output%s%s\n", errno ? ": " : "",
                    errno ? std::strerror(errno) : "");
-      return status == 0 ? 1 : status;
+      for (const std::string& file : project::SavedProjects())
+         std::fprintf(stderr, "pagelathe: %s was saved\n", file.c_str());
+      return status == 0 && project::SavedProjects().empty() ? 1 : status;
    }
    return status;
 }

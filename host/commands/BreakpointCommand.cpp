@@ -20,7 +20,8 @@ int RunBreakpoint(CommandContext& context)
    // Negative numbers look like options to TakeFileArgument, so the number is read here.
    const int breakpoint = ParseInt(args[0], "the breakpoint");
 
-   Project p = Project::Load(context.Module(), file);
+   const ProjectLock lock(file);
+   Project p = Project::Load(context.Module(), lock.Path());
    Page* page = nullptr;
    if (id) {
       page = &p.PageOf(p.SelectPlayer(&*id));
@@ -41,7 +42,7 @@ int RunBreakpoint(CommandContext& context)
       std::printf("player %d: %d|%d|%d|%d|%d|%d\n", player->id, o.m_FontSize, o.m_Padding, o.m_PlaylistPaddingH,
                   o.m_PlaylistPaddingV, o.m_ControlSize, o.m_CoverSize);
    }
-   p.Save(file);
+   p.Save(lock);
    return 0;
 }
 

@@ -28,7 +28,9 @@ int RunEdit(CommandContext& context)
          throw UsageError("--close-with takes ok or cancel, not \"" + *closeWith + "\"");
    }
 
-   Project p = Project::Load(context.Module(), file);
+   // Held while the dialog is open: a command changing the project meanwhile would be lost.
+   const ProjectLock lock(file);
+   Project p = Project::Load(context.Module(), lock.Path());
    Player& player = p.SelectPlayer(id ? &*id : nullptr);
 
    StartHostWindows();
@@ -47,7 +49,7 @@ int RunEdit(CommandContext& context)
       std::printf("%s: unchanged\n", file.c_str());
       return 0;
    }
-   p.Save(file);
+   p.Save(lock);
    std::printf("%s: saved\n", file.c_str());
    return 0;
 }

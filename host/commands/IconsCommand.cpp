@@ -68,7 +68,7 @@ int RunIcons(CommandContext& context)
       std::ofstream out(*html, std::ios::binary);
       out << page.ToUtf8();
       if (!out.flush())
-         throw UsageError("cannot write \"" + *html + "\"");
+         throw std::runtime_error("cannot write \"" + *html + "\"");
    }
    return 0;
 }

@@ -13,10 +13,11 @@ int RunNew(CommandContext& context)
    const std::string file = project::TakeFileArgument(context.args);
    if (!context.args.empty())
       throw UsageError("unexpected argument \"" + context.args[0] + "\"");
+   const project::ProjectLock lock(file);
    struct stat st {};
-   if (!force && ::stat(file.c_str(), &st) == 0)
+   if (!force && ::lstat(file.c_str(), &st) == 0)
       throw UsageError(file + " already exists (use --force to replace it)");
-   project::Project::New(context.Module()).Save(file);
+   project::Project::New(context.Module()).Save(lock);
    return 0;
 }
 

@@ -43,6 +43,8 @@ int RunPublish(CommandContext& context)
 {
    const std::string output =
        TakeOption(context.args, "-o").value_or(TakeOption(context.args, "--output").value_or("site"));
+   if (output.empty())
+      throw UsageError("the output folder cannot be an empty name");
    if (context.args.size() > 1)
       throw UsageError("unexpected argument \"" + context.args[1] + "\"");
    if (!context.args.empty() && context.args[0].rfind("-", 0) == 0)

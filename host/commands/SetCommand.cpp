@@ -68,7 +68,8 @@ int RunSet(CommandContext& context)
    for (const std::string& a : context.args)
       changes.push_back(Parse(a));
 
-   Project p = Project::Load(context.Module(), file);
+   const ProjectLock lock(file);
+   Project p = Project::Load(context.Module(), lock.Path());
    Player& player = p.SelectPlayer(id ? &*id : nullptr);
    CPagelatheExtension& o = *player.object;
    bool presetGiven = false, colourGiven = false;
@@ -80,7 +81,7 @@ int RunSet(CommandContext& context)
    if (colourGiven && !presetGiven)
       o.m_Preset = 0;
    CommitAsDialogOk(p.Module(), o);
-   p.Save(file);
+   p.Save(lock);
 
    for (const Change& c : changes)
       std::printf("%s=%s%s\n", c.setting->name, FormatSetting(o, *c.setting).c_str(), ClampNote(c, o).c_str());

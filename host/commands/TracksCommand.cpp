@@ -69,6 +69,8 @@ int RunTracks(CommandContext& context)
       at = TakeOption(args, "--at");
       if (args.size() != 1)
          throw UsageError("add takes one audio file or address");
+      if (args[0].empty())
+         throw UsageError("add needs an audio file or address, not an empty name");
       RefuseSeparator(args[0], "audio file");
       // All five fields, as the track editor writes them.
       newTrack =
@@ -78,6 +80,10 @@ int RunTracks(CommandContext& context)
       throw UsageError("unknown action \"" + action + "\" (list, add, remove or move)");
    }
 
+   // Listing only reads; every other action changes the project.
+   std::optional<ProjectLock> lock;
+   if (action != "list")
+      lock.emplace(file);
    Project p = Project::Load(context.Module(), file);
    Player& player = p.SelectPlayer(id ? &*id : nullptr);
    CPagelatheExtension& o = *player.object;
@@ -107,7 +113,7 @@ int RunTracks(CommandContext& context)
       tracks.InsertAt(to, moved);
    }
    CommitAsDialogOk(p.Module(), o);
-   p.Save(file);
+   p.Save(*lock);
    List(o);
    return 0;
 }

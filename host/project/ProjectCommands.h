@@ -16,6 +16,8 @@ inline std::string TakeFileArgument(std::vector<std::string>& args)
 {
    for (std::size_t i = 0; i < args.size(); ++i)
       if (args[i].empty() || args[i][0] != '-') {
+         if (args[i].empty())
+            throw UsageError("the project FILE cannot be an empty name");
          std::string file = args[i];
          args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
          return file;

@@ -6,10 +6,23 @@
 #include "platform/afx/Archive.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace project {
 
 namespace {
+
+std::string PlayerPlace(std::size_t page, std::size_t player, int id)
+{
+   return "page " + std::to_string(page + 1) + ", player " + std::to_string(player + 1) + " (id " + std::to_string(id) +
+          ")";
+}
+
+std::vector<std::string>& SavedList()
+{
+   static std::vector<std::string> saved;
+   return saved;
+}
 
 void Place(Player& player)
 {
@@ -42,10 +55,10 @@ std::vector<BYTE> StoreRecord(CPagelatheExtension& object)
    return StoreObjectBytes(object);
 }
 
-void LoadRecord(CPagelatheExtension& object, const std::vector<BYTE>& record, const std::string& where)
+std::size_t LoadRecord(CPagelatheExtension& object, const std::vector<BYTE>& record, const std::string& where)
 {
    try {
-      LoadObjectBytes(object, record);
+      return LoadObjectBytes(object, record);
    } catch (const CArchiveException& e) {
       if (e.m_cause == CArchiveException::endOfFile)
          throw ProjectError(where + ": the player's settings end early (" + std::to_string(record.size()) +
@@ -96,7 +109,12 @@ std::unique_ptr<Player> PlayerFromData(const ExtensionModule& module, const Play
    player->rect = data.rect;
    player->id = data.id;
    player->name = data.name;
-   LoadRecord(*player->object, data.record, where);
+   player->later = data.later;
+   const std::size_t read = LoadRecord(*player->object, data.record, where);
+   if (read < data.record.size()) {
+      player->newerRecord = data.record;
+      player->recordRead = read;
+   }
    Place(*player);
    if (pageBreakpoint != -1)
       player->object->LoadBreakpointData(pageBreakpoint, 0);
@@ -105,7 +123,17 @@ std::unique_ptr<Player> PlayerFromData(const ExtensionModule& module, const Play
 
 PlayerData PlayerToData(const Player& player)
 {
-   return PlayerData{player.rect, player.id, player.name, StoreRecord(*player.object)};
+   std::vector<BYTE> record = StoreRecord(*player.object);
+   if (!player.newerRecord.empty()) {
+      const auto& newer = player.newerRecord;
+      if (!std::equal(record.begin(), record.end(), newer.begin(),
+                      newer.begin() + static_cast<std::ptrdiff_t>(player.recordRead)))
+         throw ProjectError("its settings come from a newer Plura Music Player (" +
+                            std::to_string(newer.size() - player.recordRead) +
+                            " bytes of them are unknown to this one), so it cannot be saved changed");
+      record = newer;
+   }
+   return PlayerData{player.rect, player.id, player.name, std::move(record), player.later};
 }
 
 void SwitchBreakpoint(Page& page, int breakpoint)
@@ -127,6 +155,8 @@ Project Project::FromData(const ExtensionModule& module, const ProjectData& data
    p.site.sharedFolder = data.site.sharedFolder;
    p.site.fontLibraryFolder = data.site.fontLibraryFolder;
    p.site.fontAwesomeFolder = data.site.fontAwesomeFolder;
+   p.site.later = data.site.later;
+   p.unknown = data.unknown;
    for (std::size_t i = 0; i < data.pages.size(); ++i) {
       const PageData& pd = data.pages[i];
       Page page;
@@ -134,11 +164,10 @@ Project Project::FromData(const ExtensionModule& module, const ProjectData& data
       page.title = pd.title;
       page.currentBreakpoint = pd.currentBreakpoint;
       page.breakpoints = pd.breakpoints;
+      page.later = pd.later;
       for (std::size_t j = 0; j < pd.players.size(); ++j) {
          const PlayerData& d = pd.players[j];
-         page.players.push_back(PlayerFromData(module, d, page.currentBreakpoint,
-                                               where + ": page " + std::to_string(i + 1) + ", player " +
-                                                   std::to_string(j + 1) + " (id " + std::to_string(d.id) + ")"));
+         page.players.push_back(PlayerFromData(module, d, page.currentBreakpoint, where + ": " + PlayerPlace(i, j, d.id)));
       }
       p.pages.push_back(std::move(page));
    }
@@ -147,13 +176,18 @@ Project Project::FromData(const ExtensionModule& module, const ProjectData& data
 
 Project Project::Load(const ExtensionModule& module, const std::string& path)
 {
-   const std::vector<BYTE> bytes = ReadFileBytes(path);
+   const std::vector<BYTE> bytes = ReadProjectFile(path);
    ProjectData data;
    try {
       data = ParseProject(bytes.data(), bytes.size());
    } catch (const ProjectError& e) {
       throw ProjectError(path + ": " + e.what());
    }
+   if (!data.Checked())
+      std::fprintf(stderr,
+                   "pagelathe: note: %s is an older project file without checksums, so damage to it cannot be "
+                   "detected; saving it adds them\n",
+                   path.c_str());
    return FromData(module, data, path);
 }
 
@@ -165,24 +199,43 @@ ProjectData Project::ToData() const
    data.site.sharedFolder = site.sharedFolder;
    data.site.fontLibraryFolder = site.fontLibraryFolder;
    data.site.fontAwesomeFolder = site.fontAwesomeFolder;
-   for (const Page& page : pages) {
+   data.site.later = site.later;
+   data.unknown = unknown;
+   for (std::size_t i = 0; i < pages.size(); ++i) {
+      const Page& page = pages[i];
       PageData pd;
       pd.fileName = page.fileName;
       pd.title = page.title;
       pd.currentBreakpoint = page.currentBreakpoint;
       pd.breakpoints = page.breakpoints;
-      for (const auto& player : page.players)
-         pd.players.push_back(PlayerToData(*player));
+      for (std::size_t j = 0; j < page.players.size(); ++j) {
+         try {
+            pd.players.push_back(PlayerToData(*page.players[j]));
+         } catch (const ProjectError& e) {
+            throw ProjectError(PlayerPlace(i, j, page.players[j]->id) + ": " + e.what());
+         }
+      }
       data.pages.push_back(std::move(pd));
    }
    return data;
 }
 
-void Project::Save(const std::string& path) const
+void Project::Save(const ProjectLock& lock) const
 {
    // Every record is made in memory first: a failing one leaves the file as it was.
-   const std::vector<BYTE> bytes = FormatProject(ToData());
-   WriteFileSafely(path, bytes);
+   std::vector<BYTE> bytes;
+   try {
+      bytes = FormatProject(ToData());
+   } catch (const ProjectError& e) {
+      throw ProjectError(lock.Path() + ": " + e.what());
+   }
+   WriteFileSafely(lock.Target(), bytes);
+   SavedList().push_back(lock.Path());
+}
+
+const std::vector<std::string>& SavedProjects()
+{
+   return SavedList();
 }
 
 Player* Project::FindPlayer(int id) const

@@ -2,20 +2,26 @@
 //
 // This is the API the host's commands use:
 //
-//   Project p = Project::Load(module, "site.plp");   // ProjectError names file, page, player, fault
-//   Player& player = p.SelectPlayer(id);               // id null: the only player there is
-//   player.object->m_FontSize = 12;                    // the object's public fields, as the host may
-//   CommitAsDialogOk(module, *player.object);          // clamp, apply the preset, store breakpoint sizes
-//   p.Save("site.plp");                                // the safe write; the old file survives any failure
+//   ProjectLock lock("site.plp");                      // held from reading to the last save
+//   Project p = Project::Load(module, lock.Path());     // ProjectError names file, page, player, fault
+//   Player& player = p.SelectPlayer(id);                // id null: the only player there is
+//   player.object->m_FontSize = 12;                     // the object's public fields, as the host may
+//   CommitAsDialogOk(module, *player.object);           // clamp, apply the preset, store breakpoint sizes
+//   p.Save(lock);                                       // the safe write; the old file survives any failure
 //
 // Loading creates each object through the module, hands it the stored record through its
 // Serialize (loading mode), then calls SetID and Move, and LoadBreakpointData when the page's
 // design view is on a breakpoint. Saving asks each object's Serialize (storing mode) for its
 // record; nothing is written unless every record was produced.
+//
+// A record longer than what this module's Serialize reads comes from a newer module. It is
+// written back whole as long as the player is unchanged; once the player changes, saving is
+// refused with the player named, since its newer fields could no longer be trusted to match.
 #pragma once
 
 #include "host/ModuleLoader.h"
 #include "host/project/ProjectFormat.h"
+#include "host/project/ProjectLock.h"
 
 #include <memory>
 #include <string>
@@ -29,6 +35,11 @@ struct Player {
    RECT rect{};
    int id = 0;
    CString name; // the identifier put in place of "$ID$"
+   std::vector<BYTE> later; // fields of a later host after the record, kept as they are
+   // A record holding more than this module's Serialize reads (from a newer module): the
+   // stored bytes, and how many of them Serialize read.
+   std::vector<BYTE> newerRecord;
+   std::size_t recordRead = 0;
 };
 
 struct Page {
@@ -37,6 +48,7 @@ struct Page {
    int currentBreakpoint = -1;
    std::vector<int> breakpoints;
    std::vector<std::unique_ptr<Player>> players;
+   std::vector<BYTE> later; // fields of a later host, kept as they are
 };
 
 class Project {
@@ -47,7 +59,11 @@ public:
    // Builds the objects from parsed data; where names the source in error messages.
    static Project FromData(const ExtensionModule& module, const ProjectData& data, const std::string& where);
 
-   void Save(const std::string& path) const;
+   // Writes the project over lock.Target(), keeping its permissions and owner. Refuses (with
+   // ProjectError) a read-only file and anything that is not a regular file, and first removes
+   // temporary files that earlier saves of this project left behind when they were killed.
+   void Save(const ProjectLock& lock) const;
+   // Raises ProjectError for a changed player whose record came from a newer module.
    ProjectData ToData() const;
 
    // A player by its id, or null.
@@ -65,6 +81,7 @@ public:
    DWORD version = kFormatVersion; // of the file it was loaded from
    SiteSettings site;
    std::vector<Page> pages;
+   std::vector<UnknownSection> unknown; // sections of a later host, kept as they are
 
 private:
    explicit Project(const ExtensionModule& module) : m_module(&module) {}
@@ -76,12 +93,17 @@ private:
 // player in error messages.
 std::unique_ptr<Player> PlayerFromData(const ExtensionModule& module, const PlayerData& data, int pageBreakpoint,
                                        const std::string& where);
-// What saving stores of a player: its place, identity and record.
+// What saving stores of a player: its place, identity and record. Raises ProjectError when the
+// player changed and its record came from a newer module.
 PlayerData PlayerToData(const Player& player);
 
 // Switches a page's design view to a breakpoint as the host does: the page remembers it (and
 // lists it, unless it is -1, the base width), and every player on it loads its sizes for it.
 void SwitchBreakpoint(Page& page, int breakpoint);
+
+// The projects this process has saved so far (as named on the command line): output that
+// cannot be written afterwards does not undo a save, and the host says so.
+const std::vector<std::string>& SavedProjects();
 
 // What the properties dialog's OK does after copying values back: clamp every ranged setting,
 // apply the chosen preset, record the six breakpoint sizes for the current breakpoint.
@@ -92,8 +114,8 @@ void CallApplyPreset(const ExtensionModule& module, CPagelatheExtension& object,
 void CallStoreBreakpointData(const ExtensionModule& module, CPagelatheExtension& object);
 
 // The module's record of one object, and loading one into an object; where names the player
-// in error messages.
+// in error messages. LoadRecord returns how many of the bytes Serialize read.
 std::vector<BYTE> StoreRecord(CPagelatheExtension& object);
-void LoadRecord(CPagelatheExtension& object, const std::vector<BYTE>& record, const std::string& where);
+std::size_t LoadRecord(CPagelatheExtension& object, const std::vector<BYTE>& record, const std::string& where);
 
 } // namespace project

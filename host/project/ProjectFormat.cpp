@@ -1,8 +1,11 @@
 // The project container: magic, version, tagged sections, length-prefixed pages and players.
 #include "host/project/ProjectFormat.h"
 
+#include "host/project/Checksum.h"
+#include "platform/afx/RegularFile.h"
 #include "platform/kernel/ReplaceFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -21,6 +24,7 @@ constexpr DWORD Tag(const char (&t)[5])
 }
 constexpr DWORD kSiteTag = Tag("SITE");
 constexpr DWORD kPageTag = Tag("PAGE");
+constexpr DWORD kLastTag = Tag("LAST"); // closes a checked file; its body is the number of sections before it
 
 // Bounds-checked reading of one span of the file; every fault names where it happened.
 class Reader {
@@ -31,6 +35,8 @@ public:
    }
 
    std::size_t Left() const { return static_cast<std::size_t>(m_end - m_p); }
+   const BYTE* Position() const { return m_p; }
+   const BYTE* End() const { return m_end; }
    bool AtEnd() const { return m_p == m_end; }
 
    [[noreturn]] void Fail(const std::string& what) const
@@ -113,6 +119,25 @@ public:
    }
 };
 
+// Damage found by a checksum, raised with the place the check belongs to.
+class Damaged : public ProjectError {
+public:
+   using ProjectError::ProjectError;
+};
+
+[[noreturn]] void FailDamaged(const std::string& where)
+{
+   throw Damaged(where + ": damaged (its checksum does not match its bytes)");
+}
+
+// The bytes from p to the end of r: fields a later writer added.
+std::vector<BYTE> Later(Reader& r)
+{
+   const std::size_t n = r.Left();
+   const BYTE* p = r.Bytes(n, "later fields");
+   return std::vector<BYTE>(p, p + n);
+}
+
 SiteSettings ReadSite(Reader r)
 {
    SiteSettings site;
@@ -123,7 +148,7 @@ SiteSettings ReadSite(Reader r)
    site.sharedFolder = r.Text("the shared folder");
    site.fontLibraryFolder = r.Text("the icon font library folder");
    site.fontAwesomeFolder = r.Text("the Font Awesome folder");
-   // Fields of later versions follow here; this version ignores them.
+   site.later = Later(r);
    return site;
 }
 
@@ -139,10 +164,21 @@ PlayerData ReadPlayer(Reader r)
    const DWORD n = r.U32("the player's record length");
    const BYTE* p = r.Bytes(n, "the player's record");
    player.record.assign(p, p + n);
+   player.later = Later(r);
    return player;
 }
 
-PageData ReadPage(Reader r)
+// A length-prefixed part followed, in checked files, by the CRC-32C of its length and bytes.
+// start is where the part's length begins.
+void CheckPart(Reader& r, const BYTE* start, const Reader& part, const std::string& where)
+{
+   const DWORD stored = r.U32("a checksum");
+   const std::size_t covered = static_cast<std::size_t>(part.End() - start);
+   if (Crc32c(start, covered) != stored)
+      FailDamaged(where);
+}
+
+PageData ReadPage(Reader r, bool checked)
 {
    PageData page;
    page.fileName = r.Text("the page's file name");
@@ -152,41 +188,116 @@ PageData ReadPage(Reader r)
    while (count-- > 0)
       page.breakpoints.push_back(r.I32("a page breakpoint"));
    DWORD players = r.U32("the page's player count");
-   for (DWORD i = 0; i < players; ++i)
-      page.players.push_back(
-          ReadPlayer(r.Section("a player", r.Where() + ", player " + std::to_string(i + 1), ReadPlayer)));
+   for (DWORD i = 0; i < players; ++i) {
+      const std::string where = r.Where() + ", player " + std::to_string(i + 1);
+      const BYTE* start = r.Position();
+      const Reader part = r.Section("a player", where, ReadPlayer);
+      if (checked)
+         CheckPart(r, start, part, where);
+      page.players.push_back(ReadPlayer(part));
+   }
+   page.later = Later(r);
    return page;
+}
+
+// A top-level section whose checksum failed: when the damage lies in one of a page's players,
+// that player is named.
+[[noreturn]] void FailDamagedSection(DWORD tag, const Reader& body, const std::string& where)
+{
+   if (tag == kPageTag) {
+      try {
+         ReadPage(body, true);
+      } catch (const Damaged&) {
+         throw;
+      } catch (const ProjectError&) {
+         // The page's own fields are damaged as well; the page is what can be named.
+      }
+   }
+   FailDamaged(where);
+}
+
+std::string TagText(DWORD tag)
+{
+   std::string text;
+   for (int i = 0; i < 4; ++i) {
+      const char c = static_cast<char>(tag >> (8 * i));
+      text += c >= 0x20 && c < 0x7F ? c : '?';
+   }
+   return text;
 }
 
 } // namespace
 
-ProjectData ParseProject(const BYTE* data, std::size_t size)
+void CheckHeader(const BYTE* data, std::size_t size)
 {
    Reader r(data, size, "");
    if (size < sizeof kMagic || std::memcmp(data, kMagic, sizeof kMagic) != 0)
       r.Fail("not a Pagelathe project (the file does not start with the project signature)");
    r.Bytes(sizeof kMagic, "the signature");
+   const DWORD version = r.U32("the format version");
+   if (version == 0 || version > kFormatVersion)
+      r.Fail("format version " + std::to_string(version) + " is not one this pagelathe reads (1 to " +
+             std::to_string(kFormatVersion) + ")");
+}
+
+ProjectData ParseProject(const BYTE* data, std::size_t size)
+{
+   CheckHeader(data, size);
+   Reader r(data, size, "");
+   r.Bytes(sizeof kMagic, "the signature");
    ProjectData project;
    project.version = r.U32("the format version");
-   if (project.version == 0 || project.version > kFormatVersion)
-      r.Fail("format version " + std::to_string(project.version) + " is not one this pagelathe reads (1 to " +
-             std::to_string(kFormatVersion) + ")");
-   bool haveSite = false;
+   const bool checked = project.Checked();
+   bool haveSite = false, closed = false;
+   DWORD sections = 0;
    while (!r.AtEnd()) {
+      const BYTE* start = r.Position();
       const DWORD tag = r.U32("a section tag");
+      const std::string where = tag == kSiteTag   ? "site settings"
+                                : tag == kPageTag ? "page " + std::to_string(project.pages.size() + 1)
+                                : tag == kLastTag && checked
+                                    ? "the closing section"
+                                    : "a section of unknown tag \"" + TagText(tag) + "\"";
+      const Reader body = r.Section(tag == kPageTag ? "a page" : "a section", where, [&](Reader part) {
+         if (tag == kPageTag)
+            ReadPage(part, checked);
+      });
+      if (checked && Crc32c(start, static_cast<std::size_t>(body.End() - start)) != r.U32("a section checksum"))
+         FailDamagedSection(tag, body, where);
+      if (checked && tag == kLastTag) {
+         Reader last = body;
+         const DWORD recorded = last.U32("the number of sections");
+         if (recorded != sections)
+            last.Fail("the file holds " + std::to_string(sections) + " sections where it was written with " +
+                      std::to_string(recorded));
+         closed = true;
+         break;
+      }
+      ++sections;
       if (tag == kSiteTag) {
-         project.site = ReadSite(r.Section("the site section", "site settings", ReadSite));
+         if (haveSite)
+            body.Fail("the file holds a second site section");
+         project.site = ReadSite(body);
          haveSite = true;
       } else if (tag == kPageTag) {
-         const std::string where = "page " + std::to_string(project.pages.size() + 1);
-         project.pages.push_back(ReadPage(r.Section("a page", where, ReadPage)));
+         project.pages.push_back(ReadPage(body, checked));
       } else {
-         // A section of a later version: skipped whole.
-         r.Section("an unknown section", "", [](const Reader&) {});
+         // A section of a later version: kept whole, to be written back where it stood.
+         const BYTE* p = body.Position();
+         project.unknown.push_back(
+             UnknownSection{tag, std::vector<BYTE>(p, p + body.Left()), project.pages.size()});
       }
    }
    if (!haveSite)
       r.Fail("the site settings are missing");
+   if (checked && !closed)
+      r.Fail("the file ends before its closing section (it was cut short)");
+   if (!r.AtEnd())
+      r.Fail(std::to_string(r.Left()) + " bytes follow the closing section");
+   // An unchecked file that ends after its site settings is far more likely cut short than a
+   // site without pages, which pagelathe never writes.
+   if (!checked && project.pages.empty())
+      r.Fail("the file ends after the site settings, with no page (it may have been cut short)");
    return project;
 }
 
@@ -195,66 +306,97 @@ std::vector<BYTE> FormatProject(const ProjectData& project)
    Writer w;
    w.Raw(kMagic, sizeof kMagic);
    w.U32(kFormatVersion);
+   DWORD sections = 0;
+   // Each section is its tag and length-prefixed body, then the CRC-32C of all of it.
+   auto section = [&](DWORD tag, auto&& writeBody) {
+      const std::size_t start = w.bytes.size();
+      w.U32(tag);
+      const std::size_t body = w.Begin();
+      writeBody();
+      w.End(body);
+      w.U32(Crc32c(w.bytes.data() + start, w.bytes.size() - start));
+      ++sections;
+   };
+   auto unknownBefore = [&](std::size_t pages) {
+      for (const UnknownSection& u : project.unknown)
+         if (u.pagesBefore == pages)
+            section(u.tag, [&] { w.Raw(u.body.data(), u.body.size()); });
+   };
 
-   w.U32(kSiteTag);
-   const std::size_t site = w.Begin();
-   w.U32(static_cast<DWORD>(project.site.publishFolders.GetSize()));
-   for (const CString& entry : project.site.publishFolders)
-      w.Text(entry);
-   w.Text(project.site.rootFolder);
-   w.Text(project.site.sharedFolder);
-   w.Text(project.site.fontLibraryFolder);
-   w.Text(project.site.fontAwesomeFolder);
-   w.End(site);
-
-   for (const PageData& page : project.pages) {
-      w.U32(kPageTag);
-      const std::size_t p = w.Begin();
-      w.Text(page.fileName);
-      w.Text(page.title);
-      w.I32(page.currentBreakpoint);
-      w.U32(static_cast<DWORD>(page.breakpoints.size()));
-      for (int b : page.breakpoints)
-         w.I32(b);
-      w.U32(static_cast<DWORD>(page.players.size()));
-      for (const PlayerData& player : page.players) {
-         const std::size_t q = w.Begin();
-         w.I32(player.rect.left);
-         w.I32(player.rect.top);
-         w.I32(player.rect.right);
-         w.I32(player.rect.bottom);
-         w.I32(player.id);
-         w.Text(player.name);
-         w.U32(static_cast<DWORD>(player.record.size()));
-         w.Raw(player.record.data(), player.record.size());
-         w.End(q);
-      }
-      w.End(p);
+   section(kSiteTag, [&] {
+      w.U32(static_cast<DWORD>(project.site.publishFolders.GetSize()));
+      for (const CString& entry : project.site.publishFolders)
+         w.Text(entry);
+      w.Text(project.site.rootFolder);
+      w.Text(project.site.sharedFolder);
+      w.Text(project.site.fontLibraryFolder);
+      w.Text(project.site.fontAwesomeFolder);
+      w.Raw(project.site.later.data(), project.site.later.size());
+   });
+   for (std::size_t i = 0; i < project.pages.size(); ++i) {
+      unknownBefore(i);
+      const PageData& page = project.pages[i];
+      section(kPageTag, [&] {
+         w.Text(page.fileName);
+         w.Text(page.title);
+         w.I32(page.currentBreakpoint);
+         w.U32(static_cast<DWORD>(page.breakpoints.size()));
+         for (int b : page.breakpoints)
+            w.I32(b);
+         w.U32(static_cast<DWORD>(page.players.size()));
+         for (const PlayerData& player : page.players) {
+            const std::size_t start = w.bytes.size();
+            const std::size_t q = w.Begin();
+            w.I32(player.rect.left);
+            w.I32(player.rect.top);
+            w.I32(player.rect.right);
+            w.I32(player.rect.bottom);
+            w.I32(player.id);
+            w.Text(player.name);
+            w.U32(static_cast<DWORD>(player.record.size()));
+            w.Raw(player.record.data(), player.record.size());
+            w.Raw(player.later.data(), player.later.size());
+            w.End(q);
+            w.U32(Crc32c(w.bytes.data() + start, w.bytes.size() - start));
+         }
+         w.Raw(page.later.data(), page.later.size());
+      });
    }
+   // Sections that stood after the last page (or beyond: their page is gone).
+   for (const UnknownSection& u : project.unknown)
+      if (u.pagesBefore >= project.pages.size())
+         section(u.tag, [&] { w.Raw(u.body.data(), u.body.size()); });
+   const DWORD count = sections;
+   section(kLastTag, [&] { w.U32(count); });
    return std::move(w.bytes);
 }
 
-std::vector<BYTE> ReadFileBytes(const std::string& path)
+std::vector<BYTE> ReadProjectFile(const std::string& path)
 {
-   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-   if (fd < 0)
-      throw ProjectError(path + ": cannot open: " + std::strerror(errno));
-   std::vector<BYTE> bytes;
-   BYTE buffer[65536];
-   for (;;) {
-      const ssize_t n = ::read(fd, buffer, sizeof buffer);
-      if (n == 0)
-         break;
-      if (n < 0) {
-         if (errno == EINTR)
-            continue;
-         const int e = errno;
-         ::close(fd);
-         throw ProjectError(path + ": cannot read: " + std::strerror(e));
-      }
-      bytes.insert(bytes.end(), buffer, buffer + n);
+   RegularFile file(path);
+   if (!file.IsOpen())
+      throw ProjectError(path + ": cannot open: " + file.Problem());
+   auto fail = [&](const std::string& what) { throw ProjectError(path + ": cannot read: " + what); };
+   // The header first: whatever else the file is, nothing more of it is read unless it is a
+   // project of a version this reader knows.
+   std::vector<BYTE> bytes(kHeaderSize);
+   const std::ptrdiff_t head = file.Read(bytes.data(), bytes.size());
+   if (head < 0)
+      fail(std::strerror(errno));
+   try {
+      CheckHeader(bytes.data(), static_cast<std::size_t>(head));
+   } catch (const ProjectError& e) {
+      throw ProjectError(path + ": " + e.what());
    }
-   ::close(fd);
+   // One buffer of the size the file had when it was opened; a file that changes meanwhile is
+   // refused rather than read in part.
+   bytes.resize(std::max(file.Size(), kHeaderSize));
+   const std::ptrdiff_t rest = file.Read(bytes.data() + kHeaderSize, bytes.size() - kHeaderSize);
+   if (rest < 0)
+      fail(std::strerror(errno));
+   BYTE more = 0;
+   if (static_cast<std::size_t>(rest) != bytes.size() - kHeaderSize || file.Read(&more, 1) != 0)
+      fail("the file changed while it was read");
    return bytes;
 }
 

@@ -6,7 +6,12 @@
 //
 // Compatibility: the file carries a format version. Fields added later go at the end of their
 // section and are read only when the section holds them, so every older file still opens;
-// a file of a newer version than this reader knows is refused.
+// a file of a newer version than this reader knows is refused. What a later writer added
+// within this version (trailing fields, sections of unknown tags) is kept and written back
+// as it was, so an older host never drops it.
+//
+// From version 2 on, every section and every player carries a CRC-32C and the file ends with
+// a closing section, so damage and a cut-off file are refused. Version 1 files open unchecked.
 #pragma once
 
 #include "platform/afx/Collections.h"
@@ -19,7 +24,10 @@
 
 namespace project {
 
-inline constexpr DWORD kFormatVersion = 1;
+inline constexpr DWORD kFormatVersion = 2;
+inline constexpr DWORD kFirstCheckedVersion = 2;
+// The signature and the format version: what a reader checks before anything else.
+inline constexpr std::size_t kHeaderSize = 12;
 
 // What is wrong with a project, with where: "page 2, player 1: the record ends early".
 class ProjectError : public std::runtime_error {
@@ -34,6 +42,7 @@ struct SiteSettings {
    CString sharedFolder;
    CString fontLibraryFolder; // icon font library folder
    CString fontAwesomeFolder;
+   std::vector<BYTE> later; // fields a later writer added after these, kept as they are
 };
 
 struct PlayerData {
@@ -41,6 +50,7 @@ struct PlayerData {
    int id = 0;               // the number given to SetID
    CString name;             // the identifier put in place of "$ID$"
    std::vector<BYTE> record; // the module's own record, as Serialize stored it
+   std::vector<BYTE> later;  // fields a later writer added after the record
 };
 
 struct PageData {
@@ -49,23 +59,39 @@ struct PageData {
    int currentBreakpoint = -1;   // the breakpoint the design view is on; -1 the base width
    std::vector<int> breakpoints; // the page's breakpoint widths, in px
    std::vector<PlayerData> players;
+   std::vector<BYTE> later; // fields a later writer added after the players
+};
+
+// A section whose tag this reader does not know, from a later writer.
+struct UnknownSection {
+   DWORD tag = 0;
+   std::vector<BYTE> body;
+   std::size_t pagesBefore = 0; // where it stood: after this many pages
 };
 
 struct ProjectData {
    DWORD version = kFormatVersion; // as read; writing always writes kFormatVersion
    SiteSettings site;
    std::vector<PageData> pages;
+   std::vector<UnknownSection> unknown;
+
+   // Whether the file carried checksums (older files did not).
+   bool Checked() const { return version >= kFirstCheckedVersion; }
 };
 
 // Raises ProjectError naming the place and the fault; never reserves memory for a claimed
 // count or length before its bytes exist.
 ProjectData ParseProject(const BYTE* data, std::size_t size);
 std::vector<BYTE> FormatProject(const ProjectData& project);
+// Checks the signature and the version at the start of data; ParseProject begins with it.
+void CheckHeader(const BYTE* data, std::size_t size);
 
-// Whole-file helpers. ReadFileBytes raises ProjectError naming the file. WriteFileSafely writes
-// to a temporary file in the same folder, flushes it to disk, gives it the old file's
+// The bytes of a project file, refused (ProjectError naming the file) unless it is a regular
+// file starting with a known header, which is checked before the rest is read. The rest is
+// read into one buffer of the file's size.
+std::vector<BYTE> ReadProjectFile(const std::string& path);
+// Writes to a temporary file in the same folder, flushes it to disk, gives it the old file's
 // permissions and renames it over path, so a failure at any point leaves the old file whole.
-std::vector<BYTE> ReadFileBytes(const std::string& path);
 void WriteFileSafely(const std::string& path, const std::vector<BYTE>& bytes);
 
 } // namespace project

@@ -74,7 +74,15 @@ void CArchive::CheckMode(bool loading) const
 
 void CArchive::Flush()
 {
-   if (!m_file || IsLoading() || m_cur == 0)
+   if (m_file && IsLoading()) {
+      // As MFC does: the bytes read ahead into the buffer are given back to the file, so that
+      // after Close the file stands just past what was taken from the archive.
+      if (m_end > m_cur)
+         m_file->Seek(-static_cast<std::int64_t>(m_end - m_cur), CFile::current);
+      m_cur = m_end = 0;
+      return;
+   }
+   if (!m_file || m_cur == 0)
       return;
    const auto n = static_cast<UINT>(m_cur);
    m_cur = 0;

@@ -46,7 +46,8 @@ public:
    BOOL IsStoring() const { return !IsLoading(); }
    CFile* GetFile() const { return m_file; }
 
-   // Writes out what a storing archive holds in its buffer (the file is not fsync'ed).
+   // Writes out what a storing archive holds in its buffer (the file is not fsync'ed); a loading
+   // archive gives the bytes it read ahead back to the file, as MFC does.
    void Flush();
    // Flush, then detach from the file (which stays open).
    void Close();
@@ -95,7 +96,8 @@ void SerializeStringArray(CArchive& archive, CStringArray& list);
 void SerializeStringMap(CArchive& archive, CMapStringToString& map);
 
 // An object's Serialize into bytes and back, as a host keeps an object's record in its own file.
-// Loading reads the caller's bytes in place and lets what Serialize throws through.
+// Loading reads the caller's bytes in place, lets what Serialize throws through, and returns
+// how many of the bytes Serialize read (a record of a newer writer holds more).
 template <typename T> std::vector<BYTE> StoreObjectBytes(T& object)
 {
    CMemFile file;
@@ -105,14 +107,16 @@ template <typename T> std::vector<BYTE> StoreObjectBytes(T& object)
    return file.TakeData();
 }
 
-template <typename T> void LoadObjectBytes(T& object, const BYTE* data, std::size_t size)
+template <typename T> std::size_t LoadObjectBytes(T& object, const BYTE* data, std::size_t size)
 {
    CMemFile file(data, size);
    CArchive archive(&file, CArchive::load);
    object.Serialize(archive);
+   archive.Close();
+   return static_cast<std::size_t>(file.GetPosition());
 }
 
-template <typename T> void LoadObjectBytes(T& object, const std::vector<BYTE>& bytes)
+template <typename T> std::size_t LoadObjectBytes(T& object, const std::vector<BYTE>& bytes)
 {
-   LoadObjectBytes(object, bytes.data(), bytes.size());
+   return LoadObjectBytes(object, bytes.data(), bytes.size());
 }

@@ -1,18 +1,36 @@
 #include "RegularFile.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+const char* Nature(mode_t mode)
+{
+   return S_ISDIR(mode)    ? "not a regular file (a folder)"
+          : S_ISFIFO(mode) ? "not a regular file (a FIFO)"
+          : S_ISCHR(mode)  ? "not a regular file (a character device)"
+          : S_ISBLK(mode)  ? "not a regular file (a block device)"
+          : S_ISSOCK(mode) ? "not a regular file (a socket)"
+                           : "not a regular file";
+}
+
+} // namespace
+
 RegularFile::RegularFile(const std::string& path)
 {
    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-   if (fd < 0)
+   if (fd < 0) {
+      m_problem = std::strerror(errno);
       return;
+   }
    struct stat info {};
    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+      m_problem = Nature(info.st_mode);
       ::close(fd);
       return;
    }

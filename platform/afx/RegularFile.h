@@ -17,6 +17,8 @@ public:
    RegularFile& operator=(const RegularFile&) = delete;
 
    bool IsOpen() const { return m_fd >= 0; }
+   // Why the file is not open, such as "No such file or directory" or "not a regular file (a FIFO)".
+   const std::string& Problem() const { return m_problem; }
    // The length when it was opened; the file may grow or shrink while it is read.
    std::size_t Size() const { return m_size; }
    // Reads up to count bytes, fewer only at the end of the file; -1 when a read fails.
@@ -25,4 +27,5 @@ public:
 private:
    int m_fd = -1;
    std::size_t m_size = 0;
+   std::string m_problem;
 };

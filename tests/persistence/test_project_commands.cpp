@@ -219,10 +219,32 @@ TEST_F(ProjectCommands, ADamagedProjectIsRefusedAndLeftAlone)
       }
    }
    // A file cut inside the record names the player.
-   std::ofstream(m_file, std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() - 10);
+   std::ofstream(m_file, std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() - 30);
    EXPECT_TRUE(Has(Run("show " + m_file, true).out, m_file + ": page 1, player 1: the player's record claims "));
-   // A damaged length inside the player's own record ("Arial" claiming 254 characters).
-   std::string bad = whole;
+   // One flipped bit in the player's record.
+   std::string flipped = whole;
+   flipped[whole.size() / 2] ^= 4;
+   std::ofstream(m_file, std::ios::binary | std::ios::trunc) << flipped;
+   EXPECT_EQ(Run("show " + m_file, true).out,
+             "pagelathe: " + m_file + ": page 1, player 1: damaged (its checksum does not match its bytes)\n");
+}
+
+TEST_F(ProjectCommands, AnOlderFileOpensWithANoteAndIsSavedChecked)
+{
+   // Written by the pagelathe before checksums: it opens, says it is unchecked, and a save adds them.
+   const std::string older = ReadFile(PROJECT_DATA_DIR "/unchecked.plp");
+   std::ofstream(m_file, std::ios::binary | std::ios::trunc) << older;
+   auto errors = [&] { return RunCommand(std::string("{ ") + PAGELATHE_EXE + " show " + m_file + " 2>&1 >/dev/null; }"); };
+   const CommandResult shown = errors();
+   EXPECT_EQ(shown.status, 0);
+   EXPECT_TRUE(Has(shown.out, "note: " + m_file + " is an older project file without checksums")) << shown.out;
+   ASSERT_EQ(Run("set " + m_file + " FontSize=12").status, 0);
+   EXPECT_EQ(ReadFile(m_file)[8], '\x02');
+   EXPECT_EQ(errors().out, "");
+
+   // A damaged length inside the player's own record ("Arial" claiming 254 characters) is found
+   // by the module's Serialize and named with the player's id.
+   std::string bad = older;
    const std::size_t arial = bad.find(std::string("\xFF\xFE\xFF\x05"
                                                   "A\0",
                                                   6));
@@ -231,8 +253,7 @@ TEST_F(ProjectCommands, ADamagedProjectIsRefusedAndLeftAlone)
    std::ofstream(m_file, std::ios::binary | std::ios::trunc) << bad;
    const CommandResult r = Run("set " + m_file + " FontSize=3", true);
    EXPECT_EQ(r.status, 1);
-   EXPECT_EQ(r.out.rfind("pagelathe: " + m_file + ": page 1, player 1 (id 1): the player's settings end early (", 0),
-             0u)
+   EXPECT_TRUE(Has(r.out, "pagelathe: " + m_file + ": page 1, player 1 (id 1): the player's settings end early ("))
        << r.out;
    EXPECT_EQ(ReadFile(m_file), bad);
 }
