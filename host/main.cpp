@@ -2,8 +2,8 @@
 // through the module's exported functions and the extension object's virtual operations.
 #include "host/Command.h"
 #include "host/ModuleLoader.h"
-#include "platform/afx/FileVersion.h"
 #include "host/project/ProjectFile.h"
+#include "platform/afx/FileVersion.h"
 
 #include <algorithm>
 #include <cerrno>

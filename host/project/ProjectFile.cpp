@@ -167,7 +167,8 @@ Project Project::FromData(const ExtensionModule& module, const ProjectData& data
       page.later = pd.later;
       for (std::size_t j = 0; j < pd.players.size(); ++j) {
          const PlayerData& d = pd.players[j];
-         page.players.push_back(PlayerFromData(module, d, page.currentBreakpoint, where + ": " + PlayerPlace(i, j, d.id)));
+         page.players.push_back(
+             PlayerFromData(module, d, page.currentBreakpoint, where + ": " + PlayerPlace(i, j, d.id)));
       }
       p.pages.push_back(std::move(page));
    }
@@ -208,6 +209,7 @@ ProjectData Project::ToData() const
       pd.title = page.title;
       pd.currentBreakpoint = page.currentBreakpoint;
       pd.breakpoints = page.breakpoints;
+      pd.later = page.later;
       for (std::size_t j = 0; j < page.players.size(); ++j) {
          try {
             pd.players.push_back(PlayerToData(*page.players[j]));

@@ -253,11 +253,10 @@ ProjectData ParseProject(const BYTE* data, std::size_t size)
    while (!r.AtEnd()) {
       const BYTE* start = r.Position();
       const DWORD tag = r.U32("a section tag");
-      const std::string where = tag == kSiteTag   ? "site settings"
-                                : tag == kPageTag ? "page " + std::to_string(project.pages.size() + 1)
-                                : tag == kLastTag && checked
-                                    ? "the closing section"
-                                    : "a section of unknown tag \"" + TagText(tag) + "\"";
+      const std::string where = tag == kSiteTag              ? "site settings"
+                                : tag == kPageTag            ? "page " + std::to_string(project.pages.size() + 1)
+                                : tag == kLastTag && checked ? "the closing section"
+                                                             : "a section of unknown tag \"" + TagText(tag) + "\"";
       const Reader body = r.Section(tag == kPageTag ? "a page" : "a section", where, [&](Reader part) {
          if (tag == kPageTag)
             ReadPage(part, checked);
@@ -284,8 +283,7 @@ ProjectData ParseProject(const BYTE* data, std::size_t size)
       } else {
          // A section of a later version: kept whole, to be written back where it stood.
          const BYTE* p = body.Position();
-         project.unknown.push_back(
-             UnknownSection{tag, std::vector<BYTE>(p, p + body.Left()), project.pages.size()});
+         project.unknown.push_back(UnknownSection{tag, std::vector<BYTE>(p, p + body.Left()), project.pages.size()});
       }
    }
    if (!haveSite)

@@ -65,7 +65,8 @@ ProjectLock::ProjectLock(const std::string& path, std::chrono::milliseconds wait
       if (fd < 0)
          throw ProjectError(path + ": cannot lock the project: " + m_lockFile + ": " + std::strerror(errno));
       if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-         struct stat held {}, named {};
+         struct stat held {
+         }, named{};
          if (::fstat(fd, &held) == 0 && ::lstat(m_lockFile.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
              held.st_ino == named.st_ino) {
             m_fd = fd;
@@ -87,8 +88,7 @@ ProjectLock::ProjectLock(const std::string& path, std::chrono::milliseconds wait
          throw ProjectError(path + ": cannot lock the project: " + std::strerror(e));
       if (std::chrono::steady_clock::now() >= deadline)
          throw ProjectError(path + ": another command is changing this project" +
-                            (holder.empty() ? "" : " (process " + holder + ")") +
-                            "; try again once it has finished");
+                            (holder.empty() ? "" : " (process " + holder + ")") + "; try again once it has finished");
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
    }
 }

@@ -1,5 +1,6 @@
 // The project commands, run as a user runs them: new, show, set, tracks, breakpoint, and the
 // refusal of a damaged project.
+#include "host/project/ProjectFormat.h"
 #include "support/RunCommand.h"
 #include "support/TempFolder.h"
 
@@ -234,7 +235,9 @@ TEST_F(ProjectCommands, AnOlderFileOpensWithANoteAndIsSavedChecked)
    // Written by the pagelathe before checksums: it opens, says it is unchecked, and a save adds them.
    const std::string older = ReadFile(PROJECT_DATA_DIR "/unchecked.plp");
    std::ofstream(m_file, std::ios::binary | std::ios::trunc) << older;
-   auto errors = [&] { return RunCommand(std::string("{ ") + PAGELATHE_EXE + " show " + m_file + " 2>&1 >/dev/null; }"); };
+   auto errors = [&] {
+      return RunCommand(std::string("{ ") + PAGELATHE_EXE + " show " + m_file + " 2>&1 >/dev/null; }");
+   };
    const CommandResult shown = errors();
    EXPECT_EQ(shown.status, 0);
    EXPECT_TRUE(Has(shown.out, "note: " + m_file + " is an older project file without checksums")) << shown.out;
@@ -256,6 +259,96 @@ TEST_F(ProjectCommands, AnOlderFileOpensWithANoteAndIsSavedChecked)
    EXPECT_TRUE(Has(r.out, "pagelathe: " + m_file + ": page 1, player 1 (id 1): the player's settings end early ("))
        << r.out;
    EXPECT_EQ(ReadFile(m_file), bad);
+}
+
+TEST_F(ProjectCommands, CommandsAtOnceLoseNoChange)
+{
+   // Each pair changes two settings at the same moment; both must be there afterwards.
+   const std::string exe = PAGELATHE_EXE;
+   const std::string script = "for i in $(seq 1 25); do " + exe + " set " + m_file + " LabelPlay=play$i >/dev/null & " +
+                              exe + " set " + m_file + " LabelPause=pause$i >/dev/null & wait; " + exe +
+                              " show --json " + m_file +
+                              " | grep -q \"\\\"LabelPlay\\\":\\\"play$i\\\".*\\\"LabelPause\\\":\\\"pause$i\\\"\" || "
+                              "echo lost in pair $i; done";
+   const CommandResult r = RunCommand(script, true);
+   EXPECT_EQ(r.out, "");
+   // The lock file goes with the last command.
+   EXPECT_EQ(ReadFile(m_dir / ".site.plp.lock"), "");
+   EXPECT_FALSE(std::ifstream(m_dir / ".site.plp.lock").good());
+}
+
+TEST_F(ProjectCommands, WhatANewerPagelatheWroteSurvivesASave)
+{
+   // The player's record holds three bytes a newer module wrote after its fields; a second
+   // player and a section of a kind this host does not know are added.
+   const std::string whole = ReadFile(m_file);
+   project::ProjectData d = project::ParseProject(reinterpret_cast<const BYTE*>(whole.data()), whole.size());
+   project::PlayerData second = d.pages[0].players[0];
+   second.id = 2;
+   d.pages[0].players.push_back(second);
+   std::vector<BYTE>& newer = d.pages[0].players[0].record;
+   newer.insert(newer.end(), {7, 8, 9});
+   d.unknown.push_back(project::UnknownSection{0x5458454E, {1, 2, 3}, 1});
+   const std::vector<BYTE> planted = project::FormatProject(d);
+   std::ofstream(m_file, std::ios::binary | std::ios::trunc)
+       .write(reinterpret_cast<const char*>(planted.data()), static_cast<std::streamsize>(planted.size()));
+
+   // Changing the other player keeps both the section and the newer record byte for byte.
+   const CommandResult other = Run("set --player 2 " + m_file + " FontSize=12", true);
+   ASSERT_EQ(other.status, 0) << other.out;
+   const std::string saved = ReadFile(m_file);
+   const project::ProjectData after = project::ParseProject(reinterpret_cast<const BYTE*>(saved.data()), saved.size());
+   EXPECT_EQ(after.pages[0].players[0].record, newer);
+   ASSERT_EQ(after.unknown.size(), 1u);
+   EXPECT_EQ(after.unknown[0].body, (std::vector<BYTE>{1, 2, 3}));
+
+   // Changing the newer player itself would cut its record: refused, naming it.
+   for (const char* change : {"set --player 1 FILE FontSize=14", "tracks --player 1 FILE remove 1"}) {
+      std::string command = change;
+      command.replace(command.find("FILE"), 4, m_file);
+      const CommandResult r = Run(command, true);
+      EXPECT_EQ(r.status, 1) << change;
+      EXPECT_EQ(r.out, "pagelathe: " + m_file +
+                           ": page 1, player 1 (id 1): its settings come from a newer Plura Music Player (3 bytes "
+                           "of them are unknown to this one), so it cannot be saved changed\n");
+      EXPECT_TRUE(ReadFile(m_file) == saved);
+   }
+}
+
+TEST_F(ProjectCommands, ExitStatusesTellWhatHappened)
+{
+   const std::string exe = PAGELATHE_EXE;
+   struct Case {
+      std::string args;
+      int status;
+      std::string error; // a part of standard error
+   } cases[] = {
+       // Output that cannot be written does not undo a save.
+       {"set FILE FontSize=12 >/dev/full", 0, "cannot write the output: No space left on device"},
+       {"tracks FILE add song.mp3 >/dev/full", 0, "pagelathe: FILE was saved"},
+       {"breakpoint FILE 768 >/dev/full", 0, "pagelathe: FILE was saved"},
+       {"show FILE >/dev/full", 1, "cannot write the output"},
+       {"new '' >/dev/null", 2, "cannot be an empty name"},
+       {"publish -o '' >/dev/null", 2, "output folder cannot be an empty name"},
+       {"icons --html /nonexistent/x.html play >/dev/null", 1, "cannot write \"/nonexistent/x.html\""},
+       {"tracks FILE add '' >/dev/null", 2, "add needs an audio file"},
+       {"css --id '' >/dev/null", 2, "--id cannot be empty"},
+   };
+   auto withFile = [&](std::string text) {
+      if (const std::size_t at = text.find("FILE"); at != std::string::npos)
+         text.replace(at, 4, m_file);
+      return text;
+   };
+   for (Case& c : cases) {
+      c.args = withFile(c.args);
+      c.error = withFile(c.error);
+      SCOPED_TRACE(c.args);
+      const std::string before = ReadFile(m_file);
+      const CommandResult r = RunCommand("{ " + exe + " " + c.args + "; }", true);
+      EXPECT_EQ(r.status, c.status);
+      EXPECT_TRUE(Has(r.out, c.error)) << r.out;
+      EXPECT_EQ(ReadFile(m_file) != before, c.status == 0) << "saved exactly when it says so";
+   }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The host's project container: round trip, damaged files, and the safe write.
 #include "host/project/ProjectFormat.h"
+#include "host/project/ProjectLock.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -57,8 +58,8 @@ Bytes FirstLayout(const ProjectData& d)
    u32(site, static_cast<std::size_t>(d.site.publishFolders.GetSize()));
    for (const CString& entry : d.site.publishFolders)
       text(site, entry);
-   for (const CString* s : {&d.site.rootFolder, &d.site.sharedFolder, &d.site.fontLibraryFolder,
-                            &d.site.fontAwesomeFolder})
+   for (const CString* s :
+        {&d.site.rootFolder, &d.site.sharedFolder, &d.site.fontLibraryFolder, &d.site.fontAwesomeFolder})
       text(site, *s);
    section("SITE", site);
    for (const PageData& pd : d.pages) {
@@ -285,6 +286,30 @@ TEST(ProjectFile, AFailedWriteLeavesTheOldFile)
    EXPECT_THROW(WriteFileSafely(dir / "missing/site.plp", Bytes{9}), ProjectError);
    EXPECT_EQ(ReadFile(path), "\x01\x02\x03");
    EXPECT_EQ(std::system(("test $(ls -A " + dir.Path() + " | wc -l) -eq 2").c_str()), 0);
+}
+
+TEST(ProjectLock, IsExclusiveForEveryNameOfTheProjectAndGoesOnRelease)
+{
+   const TempFolder dir;
+   const std::string path = dir / "site.plp";
+   const std::string link = dir / "link.plp";
+   WriteFileSafely(path, Bytes{1});
+   ASSERT_EQ(symlink("site.plp", link.c_str()), 0);
+   {
+      const ProjectLock held(link);
+      EXPECT_EQ(held.Target(), path);
+      for (const std::string& name : {path, link}) {
+         try {
+            ProjectLock second(name, std::chrono::milliseconds(50));
+            ADD_FAILURE() << name;
+         } catch (const ProjectError& e) {
+            EXPECT_EQ(std::string(e.what()), name + ": another command is changing this project (process " +
+                                                 std::to_string(getpid()) + "); try again once it has finished");
+         }
+      }
+   }
+   EXPECT_NO_THROW(ProjectLock(path, std::chrono::milliseconds(0)));
+   EXPECT_EQ(std::system(("test $(ls -A " + dir.Path() + " | wc -l) -eq 2").c_str()), 0) << "no lock file stays";
 }
 
 } // namespace
