@@ -49,7 +49,7 @@ void SetRect(project::Player& player, const RECT& rect)
 } // namespace
 
 DesignDocument::DesignDocument(const ExtensionModule& module, std::string path)
-    : m_path(std::move(path)), m_project(LoadOrNew(module, m_path))
+    : m_path(std::move(path)), m_lock(m_path), m_project(LoadOrNew(module, m_path))
 {
    m_new = !Exists(m_path);
    if (!m_new)
@@ -176,7 +176,7 @@ bool DesignDocument::IsModified() const
 
 void DesignDocument::Save()
 {
-   m_project.Save(m_path);
+   m_project.Save(m_lock);
    m_saved = Bytes();
 }
 

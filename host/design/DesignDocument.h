@@ -6,7 +6,8 @@
 // switched with LoadBreakpointData. Players are named by their id, never by pointer, because
 // undo may put a new object in a player's place.
 //
-//    DesignDocument doc(module, "site.plp");   // ProjectError, as every command reports it
+//    DesignDocument doc(module, "site.plp");   // ProjectError, as every command reports it (also
+//                                              // when another command holds the project's lock)
 //    const int id = doc.Place();
 //    doc.BeginGesture();
 //    doc.SetRectLive(id, rect);                 // while the mouse drags: no history yet
@@ -77,6 +78,7 @@ private:
    std::vector<BYTE> Bytes() const;
 
    std::string m_path;
+   project::ProjectLock m_lock; // held while the project is open, as every changing command holds it
    project::Project m_project;
    std::size_t m_page = 0;
    EditHistory m_history;

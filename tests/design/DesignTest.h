@@ -50,7 +50,7 @@ protected:
       project::Player& second = p.AddPlayer(p.pages.front());
       second.rect = RECT{20, 520, 880, 980};
       second.object->Move(&second.rect);
-      p.Save(file);
+      p.Save(project::ProjectLock(file));
       Open();
    }
    void TearDown() override { Close(); }

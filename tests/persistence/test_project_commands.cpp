@@ -332,7 +332,7 @@ TEST_F(ProjectCommands, ExitStatusesTellWhatHappened)
        {"publish -o '' >/dev/null", 2, "output folder cannot be an empty name"},
        {"icons --html /nonexistent/x.html play >/dev/null", 1, "cannot write \"/nonexistent/x.html\""},
        {"tracks FILE add '' >/dev/null", 2, "add needs an audio file"},
-       {"css --id '' >/dev/null", 2, "--id cannot be empty"},
+       {"css --id '' >/dev/null", 2, "the player identifier \"\" cannot serve"},
    };
    auto withFile = [&](std::string text) {
       if (const std::size_t at = text.find("FILE"); at != std::string::npos)
