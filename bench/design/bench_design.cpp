@@ -43,7 +43,7 @@ const std::string& ProjectWithTwentyPlayers()
          player.rect = RECT{left, top, left + 340, top + 440};
          player.object->Move(&player.rect);
       }
-      p.Save(file);
+      p.Save(project::ProjectLock(file));
       return file;
    }();
    return path;

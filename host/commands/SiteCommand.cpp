@@ -151,6 +151,10 @@ int RunSite(CommandContext& context)
       if (a.rfind("-", 0) == 0)
          throw UsageError("unknown option \"" + a + "\"");
 
+   // Showing only reads; assignments change the project.
+   std::optional<ProjectLock> lock;
+   if (!context.args.empty())
+      lock.emplace(file);
    Project p = Project::Load(context.Module(), file);
    if (!context.args.empty()) {
       // Every assignment is checked, and the result checked as publish checks it, before
@@ -164,7 +168,7 @@ int RunSite(CommandContext& context)
          throw UsageError(e.what());
       }
       p.site = changed;
-      p.Save(file);
+      p.Save(*lock);
    }
    if (json)
       std::fputs(Json(file, p.site).c_str(), stdout);

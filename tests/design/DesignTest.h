@@ -55,8 +55,10 @@ protected:
    }
    void TearDown() override { Close(); }
 
+   // Reopening lets go of the open document first: it holds the project's lock.
    void Open()
    {
+      Close();
       document = std::make_unique<design::DesignDocument>(Module(), file);
       window = std::make_unique<design::DesignWindow>(*document);
       window->show();

@@ -50,7 +50,7 @@ int main(int argc, char** argv)
          project::CommitAsDialogOk(module, *player->object);
          player->object->LoadBreakpointData(-1, 0);
       }
-      p.Save(file);
+      p.Save(project::ProjectLock(file));
    }
    design::DesignDocument document(module, file);
    design::DesignWindow window(document);
