@@ -166,7 +166,7 @@ TEST_F(DesignWindowTest, UndoShowsThePageTheStepWasMadeOn)
       about.currentBreakpoint = 700;
       p.pages.push_back(std::move(about));
       Close();
-      p.Save(file);
+      p.Save(project::ProjectLock(file));
    }
    Open();
    const std::vector<BYTE> original = FileBytes(file);
