@@ -24,7 +24,9 @@ std::string WithSlashes(std::string path)
 // are the Windows host's own absolute forms, left to the module's file layer to map.
 bool IsWindowsAbsolute(const std::string& path)
 {
-   return (path.size() >= 2 && path[1] == ':') || path.rfind("\\\\", 0) == 0;
+   const bool drive =
+       path.size() >= 2 && path[1] == ':' && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+   return drive || path.rfind("\\\\", 0) == 0;
 }
 
 fs::path ProjectFolder(const std::string& projectFile)
