@@ -145,6 +145,11 @@ test('every control is reached with Tab and has an accessible name; the playlist
    // The live region says the new title once.
    assert.equal(await page.$eval('.plura-live', (l) => [l.getAttribute('aria-live'), l.textContent].join()),
       'polite,' + DEFAULT_TITLES[4]);
+   // A row chosen with the mouse becomes the list's Tab stop.
+   await page.click('.plura-track:nth-child(3)');
+   assert.deepEqual(await page.$$eval('.plura-track', (rows) => rows.map((r) => r.getAttribute('tabindex'))),
+      ['-1', '-1', '0', '-1', '-1']);
+   await page.waitForFunction(() => document.querySelector('.plura-play-pause').classList.contains('active'));
    await page.evaluate(() => document.querySelector('.plura-audio audio').pause());
 });
 
