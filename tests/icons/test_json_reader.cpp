@@ -282,10 +282,12 @@ CString Repeat(const wchar_t* piece, int count)
 
 // 500,000 levels would overflow the stack of any recursive tokenizer, builder or destructor;
 // the time for ten times the depth must stay near ten times the time (a quadratic walk makes
-// it a hundred).
+// it a hundred). The two seconds of slack absorb a loaded machine, where the deep input's
+// memory no longer fits the caches; a quadratic walk of 500,000 levels takes minutes.
 TEST(JsonReader, DeepNestingIsLinearAndNeedsNoStack)
 {
    constexpr int kDeep = 500000;
+   constexpr double kSlack = 2.0;
    struct Shape {
       const wchar_t* open;
       const wchar_t* middle;
@@ -312,7 +314,7 @@ TEST(JsonReader, DeepNestingIsLinearAndNeedsNoStack)
          deepTime = std::min(deepTime, SecondsToParse(deep, s.result, depth));
       }
       EXPECT_EQ(depth, s.depthPerLevel * kDeep);
-      EXPECT_LT(deepTime, 30 * smallTime + 0.05) << smallTime << " s for a tenth, " << deepTime << " s for all";
+      EXPECT_LT(deepTime, 30 * smallTime + kSlack) << smallTime << " s for a tenth, " << deepTime << " s for all";
    }
    // Surplus brackets after a colon are ignored, each after a walk up the whole closed chain.
    int depth = 0;
@@ -324,7 +326,7 @@ TEST(JsonReader, DeepNestingIsLinearAndNeedsNoStack)
       deepTime = std::min(deepTime, SecondsToParse(surplus(kDeep), 0, depth));
    }
    EXPECT_EQ(depth, kDeep - 1);
-   EXPECT_LT(deepTime, 30 * smallTime + 0.05) << smallTime << " s for a tenth, " << deepTime << " s for all";
+   EXPECT_LT(deepTime, 30 * smallTime + kSlack) << smallTime << " s for a tenth, " << deepTime << " s for all";
 }
 
 } // namespace
