@@ -3,10 +3,12 @@
 #include "Resource.h"
 
 #include "extension/PresetTable.h"
+#include "extension/SettingsRanges.h"
 #include "extension/SettingsTable.h"
 #include "platform/afx/StringFunctions.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -95,15 +97,15 @@ BOOL CSettingsPage::OnInitDialog()
 
    for (const auto& preset : kPresetTable)
       m_PresetList.AddString(preset.name);
-   if (m_Settings.m_Preset < 0 || m_Settings.m_Preset > kLastPreset)
-      m_Settings.m_Preset = 0;
-   m_PresetList.SetCurSel(m_Settings.m_Preset);
-
    m_LayoutList.AddString(L"Full");
    m_LayoutList.AddString(L"Compact");
-   if (m_Settings.m_Layout < 0 || m_Settings.m_Layout > 1)
-      m_Settings.m_Layout = 0;
-   m_LayoutList.SetCurSel(m_Settings.m_Layout);
+   // A choice outside its range is shown, and kept, as the list's first item.
+   for (auto [list, field] : {std::pair{&m_PresetList, &P::m_Preset}, std::pair{&m_LayoutList, &P::m_Layout}}) {
+      int& value = m_Settings.*field;
+      if (ClampToRange(field, value) != value)
+         value = 0;
+      list->SetCurSel(value);
+   }
 
    // A face that is not installed stays the setting; the box shows Arial meanwhile.
    if (m_FontNameBox.SelectString(-1, m_Settings.m_FontName) == int(CB_ERR))
