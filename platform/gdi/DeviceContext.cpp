@@ -560,38 +560,46 @@ int GetBkMode(HDC handle)
    return dc ? dc->state.bkMode : 0;
 }
 
-COLORREF SetTextColor(HDC handle, COLORREF color)
+namespace {
+
+// The text and background colours: set (recorded under the function's name) and read alike.
+COLORREF ExchangeColor(HDC handle, COLORREF gdi::DCState::*slot, const char* name, COLORREF color)
 {
    DC* dc = LookupDC(handle);
    if (!dc)
       return CLR_INVALID;
-   const COLORREF previous = std::exchange(dc->state.textColor, color & 0xFFFFFF);
+   const COLORREF previous = std::exchange(dc->state.*slot, color & 0xFFFFFF);
    if (gdi::Recording(dc))
-      gdi::Record(dc, "SetTextColor").color = color & 0xFFFFFF;
+      gdi::Record(dc, name).color = color & 0xFFFFFF;
    return previous;
+}
+
+COLORREF ColorOf(HDC handle, COLORREF gdi::DCState::*slot)
+{
+   DC* dc = LookupDC(handle);
+   return dc ? dc->state.*slot : CLR_INVALID;
+}
+
+} // namespace
+
+COLORREF SetTextColor(HDC handle, COLORREF color)
+{
+   return ExchangeColor(handle, &gdi::DCState::textColor, "SetTextColor", color);
 }
 
 COLORREF GetTextColor(HDC handle)
 {
-   DC* dc = LookupDC(handle);
-   return dc ? dc->state.textColor : CLR_INVALID;
+   return ColorOf(handle, &gdi::DCState::textColor);
 }
 
 COLORREF SetBkColor(HDC handle, COLORREF color)
 {
-   DC* dc = LookupDC(handle);
-   if (!dc)
-      return CLR_INVALID;
-   const COLORREF previous = std::exchange(dc->state.bkColor, color & 0xFFFFFF);
-   if (gdi::Recording(dc))
-      gdi::Record(dc, "SetBkColor").color = color & 0xFFFFFF;
-   return previous;
+   return ExchangeColor(handle, &gdi::DCState::bkColor, "SetBkColor", color);
 }
 
 COLORREF GetBkColor(HDC handle)
 {
-   DC* dc = LookupDC(handle);
-   return dc ? dc->state.bkColor : CLR_INVALID;
+   return ColorOf(handle, &gdi::DCState::bkColor);
 }
 
 int GetDeviceCaps(HDC handle, int index)
