@@ -1,6 +1,7 @@
 // The design view as a designer works it: real mouse and key events on the offscreen window,
 // and the project's bytes as the proof of what each step did and undid.
 #include "DesignTest.h"
+#include "support/RunCommand.h"
 
 #include "host/design/DesignSession.h"
 #include "host/design/PublishPanel.h"
@@ -263,9 +264,9 @@ TEST_F(DesignWindowTest, ABreakpointAddedInTheSelectorIsWhatTheBreakpointCommand
    // The same switch through the command line gives the same project.
    const std::string copy = dir / "copy.plp";
    std::filesystem::copy_file(file, copy);
-   project::Project p = project::Project::Load(Module(), copy);
-   project::SwitchBreakpoint(p.pages.front(), 600);
-   EXPECT_EQ(Now(), Bytes(p));
+   const CommandResult command = Pagelathe("breakpoint " + copy + " 600");
+   ASSERT_EQ(command.status, 0);
+   EXPECT_EQ(Now(), FileBytes(copy));
 
    // Back to the base width through the selector's first item, then undo both switches.
    QTest::keyClick(box, Qt::Key_Home);
