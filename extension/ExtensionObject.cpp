@@ -1,6 +1,9 @@
 // The extension object's life and its small host-facing operations.
 #include "PagelatheExtension.h"
 
+#include <algorithm>
+#include <climits>
+
 CPagelatheExtension::CPagelatheExtension()
 {
    m_CurrentBreakpoint = -1;
@@ -29,12 +32,17 @@ int CPagelatheExtension::UseDIV()
 
 void CPagelatheExtension::GetMinimumSize(int& width, int& height)
 {
+   // The cover size has no upper bound: the sum is taken in 64 bits and the height saturates,
+   // so that it never wraps below the floor.
+   const auto atLeast = [](long long value, int floor) {
+      return static_cast<int>(std::clamp<long long>(value, floor, INT_MAX));
+   };
    if (m_Layout == 1) {
       width = 360;
-      height = m_CoverSize + 260 < 420 ? 420 : m_CoverSize + 260;
+      height = atLeast(m_CoverSize + 260LL, 420);
    } else {
       width = 320;
-      height = m_CoverSize + 160 < 360 ? 360 : m_CoverSize + 160;
+      height = atLeast(m_CoverSize + 160LL, 360);
    }
 }
 

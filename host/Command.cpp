@@ -129,3 +129,15 @@ int ParseInt(const std::string& text, const std::string& what)
       throw UsageError(what + " must be a whole number, not \"" + text + "\"");
    return static_cast<int>(value);
 }
+
+void RequireUtf8(const std::string& text, const std::string& what)
+{
+   if (!CString::IsUtf8(text))
+      throw UsageError(what + " is not valid UTF-8");
+}
+
+CString ArgumentText(const std::string& text, const std::string& what)
+{
+   RequireUtf8(text, what);
+   return CString::FromUtf8(text);
+}

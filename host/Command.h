@@ -54,3 +54,9 @@ bool WantsHelp(const std::vector<std::string>& args);
 std::optional<std::string> TakeOption(std::vector<std::string>& args, const std::string& flag);
 bool TakeFlag(std::vector<std::string>& args, const std::string& flag);
 int ParseInt(const std::string& text, const std::string& what); // UsageError when not a number
+// Command-line text that a project or the module keeps as text (a title, a setting, a stored
+// path): a UsageError unless it is well-formed UTF-8, since a replacement character would
+// silently stand for what was typed. A path that only names a file to read or write is used as
+// the bytes given and never comes through here.
+void RequireUtf8(const std::string& text, const std::string& what);
+CString ArgumentText(const std::string& text, const std::string& what);

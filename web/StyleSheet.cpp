@@ -1,6 +1,7 @@
 // The per-player CSS: every rule is scoped to the player's "$ID$" so that it outweighs the
 // base stylesheet's class rules.
 #include "PagelatheExtension.h"
+#include "rules/CssString.h"
 #include "web/CssWriter.h"
 #include "web/Formatting.h"
 
@@ -22,7 +23,7 @@ CString CPagelatheExtension::GetCSS()
        .Decl(L"border", Px(m_BorderWidth) + L" solid " + ColorToHex(m_ControlsColor))
        .Decl(L"border-radius", Px(m_BorderRadius))
        .Decl(L"color", ColorToHex(m_ControlsColor))
-       .Decl(L"font-family", L"\"" + m_FontName + L"\"")
+       .Decl(L"font-family", CssString(m_FontName))
        .Decl(L"font-size", FontSizeToPixels(m_FontSize) + L"px");
    if (m_ShadowAlpha > 0)
       w.Decl(L"box-shadow", Px(m_ShadowOffsetX) + L" " + Px(m_ShadowOffsetY) + L" " + Px(m_ShadowBlur) + L" " +

@@ -19,6 +19,8 @@ int RunBreakpoint(CommandContext& context)
       throw UsageError("give one breakpoint number (-1 is the base width)");
    // Negative numbers look like options to TakeFileArgument, so the number is read here.
    const int breakpoint = ParseInt(args[0], "the breakpoint");
+   if (breakpoint != -1 && breakpoint < 1)
+      throw UsageError("the breakpoint must be -1 (the base width) or a width of 1 px or more, not " + args[0]);
 
    const ProjectLock lock(file);
    Project p = Project::Load(context.Module(), lock.Path());

@@ -39,6 +39,8 @@ int RunIcons(CommandContext& context)
          throw UsageError("unknown option \"" + arg + "\"");
    if (context.args.empty())
       throw UsageError("icons needs at least one icon name");
+   for (const std::string& name : context.args)
+      RequireUtf8(name, "an icon name");
 
    const ExtensionModule& module = context.Module();
    const auto glyphOf = ExportedMember<GlyphFn>(module, "_ZN19CPagelatheExtension16GetIconFontGlyphEPKwS1_");
@@ -46,9 +48,9 @@ int RunIcons(CommandContext& context)
    const auto familyOf = ExportedMember<FamilyFn>(module, "_ZN19CPagelatheExtension13GetFamilyNameEPKw");
 
    ExtensionObject object(module);
-   const CString fontName = CString::FromUtf8(font);
+   const CString fontName = ArgumentText(font, "the font name");
    object->m_IconFont = fontName;
-   object->SetFontLibraryFolder(CString::FromUtf8(library), CString::FromUtf8(fontAwesome));
+   object->SetFontLibraryFolder(ArgumentText(library, "--library"), ArgumentText(fontAwesome, "--font-awesome"));
 
    CString page = L"<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Icons of " + EscapeHtml(fontName) +
                   L"</title>\n<style>body{font-family:sans-serif}td{padding:6px 12px;border-bottom:1px solid #ddd}"

@@ -40,7 +40,7 @@ Change Parse(const std::string& assignment)
          return {s, text, *c};
       throw UsageError(std::string(s->name) + " must be a colour #RRGGBB, not \"" + text + "\"");
    case Setting::Text:
-      return {s, text, CString::FromUtf8(text)};
+      return {s, text, ArgumentText(text, s->name)};
    case Setting::List:
    case Setting::Map:
       break;

@@ -30,7 +30,7 @@ CString TrackField(std::vector<std::string>& args, const char* flag, const char*
 {
    const std::string value = TakeOption(args, flag).value_or("");
    RefuseSeparator(value, what);
-   return CString::FromUtf8(value);
+   return ArgumentText(value, std::string("the ") + what);
 }
 
 void List(const CPagelatheExtension& o)
@@ -65,6 +65,7 @@ int RunTracks(CommandContext& context)
       const CString artist = TrackField(args, "--artist", "artist");
       const std::string image = TakeOption(args, "--image").value_or("");
       RefuseSeparator(image, "image");
+      RequireUtf8(image, "the image");
       const CString album = TrackField(args, "--album", "album");
       at = TakeOption(args, "--at");
       if (args.size() != 1)
@@ -72,6 +73,7 @@ int RunTracks(CommandContext& context)
       if (args[0].empty())
          throw UsageError("add needs an audio file or address, not an empty name");
       RefuseSeparator(args[0], "audio file");
+      RequireUtf8(args[0], "the audio file");
       // All five fields, as the track editor writes them.
       newTrack =
           PathToStore(args[0], file) + L"|" + title + L"|" + artist + L"|" + PathToStore(image, file) + L"|" + album;

@@ -30,6 +30,19 @@ void Place(Player& player)
    player.object->Move(&player.rect);
 }
 
+// A place on a page as far as a page can reach: coordinates within a million pixels either
+// way, and never a negative size. A file that says more is damaged, and its numbers would
+// overflow the arithmetic of every page written from it.
+RECT SaneRect(RECT r)
+{
+   constexpr LONG kReach = 1000000;
+   r.left = std::clamp<LONG>(r.left, -kReach, kReach);
+   r.top = std::clamp<LONG>(r.top, -kReach, kReach);
+   r.right = std::clamp<LONG>(r.right, r.left, kReach);
+   r.bottom = std::clamp<LONG>(r.bottom, r.top, kReach);
+   return r;
+}
+
 } // namespace
 
 void CallApplyPreset(const ExtensionModule& module, CPagelatheExtension& object, int preset)
@@ -106,7 +119,7 @@ std::unique_ptr<Player> PlayerFromData(const ExtensionModule& module, const Play
    if (!IsPlayerIdentifier(data.name.ToUtf8()))
       throw ProjectError(where + ": " + PlayerIdentifierProblem(data.name.ToUtf8()));
    auto player = std::make_unique<Player>(module);
-   player->rect = data.rect;
+   player->rect = SaneRect(data.rect);
    player->id = data.id;
    player->name = data.name;
    player->later = data.later;

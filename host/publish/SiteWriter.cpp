@@ -13,6 +13,7 @@
 #include "host/publish/PublishGuard.h"
 #include "platform/kernel/FileSystem.h"
 #include "platform/kernel/ReplaceFile.h"
+#include "rules/CssString.h"
 #include "rules/HtmlEscape.h"
 #include "rules/PathRules.h"
 #include "rules/SiteUrls.h"
@@ -74,17 +75,6 @@ std::string WithSlash(std::string folder)
    if (folder.empty() || folder.back() != '/')
       folder += '/';
    return folder;
-}
-
-std::string CssString(const std::string& text)
-{
-   std::string out = "\"";
-   for (char c : text) {
-      if (c == '"' || c == '\\')
-         out += '\\';
-      out += c;
-   }
-   return out + "\"";
 }
 
 // Style text as it may stand inside the page's style element: "</" becomes "<\\/", which CSS
@@ -161,7 +151,7 @@ std::string ComposePage(const SitePage& page, const std::vector<PlayerTexts>& pl
    line("<style>");
    std::string fontStack;
    for (const std::string& font : fonts)
-      fontStack += CssString(font) + ", ";
+      fontStack += Utf8(CssString(Wide(font))) + ", ";
    line("body");
    line("{");
    line("   margin: 0;");

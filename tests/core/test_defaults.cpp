@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 CString Field(const CString& track, int index)
@@ -84,8 +86,19 @@ TEST(HostOperations, MinimumSizeByLayoutAndCover)
    struct Case {
       int layout, cover, width, height;
    } const cases[] = {
-       {0, 280, 320, 440}, {1, 280, 360, 540}, {1, 100, 360, 420},  {0, 400, 320, 560},
-       {0, 100, 320, 360}, {2, 280, 320, 440}, {-1, 300, 320, 460},
+       {0, 280, 320, 440},
+       {1, 280, 360, 540},
+       {1, 100, 360, 420},
+       {0, 400, 320, 560},
+       {0, 100, 320, 360},
+       {2, 280, 320, 440},
+       {-1, 300, 320, 460},
+       // No cover size wraps the height below the floor: the sum saturates.
+       {1, INT_MAX, 360, INT_MAX},
+       {0, INT_MAX, 320, INT_MAX},
+       {1, INT_MAX - 260, 360, INT_MAX},
+       {0, INT_MIN, 320, 360},
+       {1, INT_MIN, 360, 420},
    };
    CPagelatheExtension p;
    for (const Case& c : cases) {

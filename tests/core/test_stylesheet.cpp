@@ -1,5 +1,6 @@
 // The per-player CSS, compared as whole text.
 #include "PagelatheExtension.h"
+#include "rules/CssString.h"
 
 #include <gtest/gtest.h>
 
@@ -234,11 +235,38 @@ TEST(StyleSheet, ValuesAreWrittenAsStored)
    p.m_PrimaryColor = 0xFF4E77F9;
    p.m_PlaylistOpacity = 90;
    const CString css = p.GetCSS();
-   EXPECT_EQ(Declaration(css, L"#$ID$", L"font-family"), L"\"My \"Quoted\" Font\"");
+   EXPECT_EQ(Declaration(css, L"#$ID$", L"font-family"), L"\"My \\\"Quoted\\\" Font\"");
    EXPECT_EQ(Declaration(css, L"#$ID$", L"font-size"), L"9.3px");
    EXPECT_EQ(Declaration(css, L"#$ID$", L"border"), L"-2px solid #3F3D34");
    EXPECT_EQ(Declaration(css, L"#$ID$", L"background"), L"#F9774E");
    EXPECT_EQ(Declaration(css, L"#$ID$ .plura-playlist", L"background"), L"rgba(74,71,60,0.35)");
+}
+
+// A font name is one CSS string whatever it holds: a quote or a backslash cannot end it, a line
+// break cannot cut the declaration, and names without those come out as they are.
+TEST(StyleSheet, FontNamesAreCssStrings)
+{
+   struct Case {
+      const wchar_t* name;
+      const wchar_t* css;
+   } const cases[] = {
+       {L"Arial", L"\"Arial\""},
+       {L"Noto Sans CJK \u65e5\u672c", L"\"Noto Sans CJK \u65e5\u672c\""},
+       {L"It's", L"\"It's\""},
+       {L"", L"\"\""},
+       {L"Noto \"Sans\"", L"\"Noto \\\"Sans\\\"\""},
+       {L"C:\\Fonts\\", L"\"C:\\\\Fonts\\\\\""},
+       {L"a\nb\rc", L"\"a\\a b\\d c\""},
+       {L"\x1f\x7f\x01", L"\"\\1f \\7f \\1 \""},
+       {L"x\";} body{display:none", L"\"x\\\";} body{display:none\""},
+   };
+   for (const Case& c : cases)
+      EXPECT_EQ(CssString(c.name), c.css) << CString(c.name).ToUtf8();
+   EXPECT_EQ(CssString(CString(L"a\0b", 3)), L"\"a\ufffdb\"");
+
+   CPagelatheExtension p;
+   p.m_FontName = L"Evil\"; color: red; x: \"";
+   EXPECT_EQ(Declaration(p.GetCSS(), L"#$ID$", L"font-family"), L"\"Evil\\\"; color: red; x: \\\"\"");
 }
 
 } // namespace

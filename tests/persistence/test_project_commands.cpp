@@ -196,6 +196,56 @@ TEST_F(ProjectCommands, BreakpointSwitchesLikeTheDesignView)
    EXPECT_EQ(Run("breakpoint " + m_file + " -1").out, "player 1: 10|24|18|12|40|280\n");
    EXPECT_EQ(Run("breakpoint " + m_file + " 768").out, "player 1: 14|24|18|12|40|120\n");
    EXPECT_NE(Run("breakpoint " + m_file + " wide").status, 0);
+
+   const std::string before = ReadFile(m_file);
+   for (const char* width : {"0", "-2", "-2147483648"}) {
+      const CommandResult bad = Run("breakpoint " + m_file + " " + width, true);
+      EXPECT_EQ(bad.status, 2) << width;
+      EXPECT_TRUE(Has(bad.out, "the breakpoint must be -1 (the base width) or a width of 1 px or more")) << bad.out;
+      EXPECT_EQ(ReadFile(m_file), before);
+   }
+   EXPECT_EQ(Run("breakpoint " + m_file + " 1").status, 0);
+}
+
+// Text typed on the command line that is not UTF-8 would be stored as U+FFFD, or, read loosely,
+// as other characters (an overlong "|" once split a title into four fields). It is refused;
+// a project file's own name is used as the bytes given.
+TEST_F(ProjectCommands, TextThatIsNotUtf8IsRefused)
+{
+   const std::string before = ReadFile(m_file);
+   struct Case {
+      std::string args, message;
+   } const cases[] = {
+       {"set " + m_file +
+            " 'LabelPlay=Pl\xc1\xbc"
+            "ay'",
+        "LabelPlay is not valid UTF-8"},
+       {"set " + m_file + " 'FontName=\xff'", "FontName is not valid UTF-8"},
+       {"tracks " + m_file +
+            " add a.mp3 --title 'Part A\xc1\xbc"
+            "Evil'",
+        "the title is not valid UTF-8"},
+       {"tracks " + m_file +
+            " add a.mp3 --artist 'a\xc0\x80"
+            "b'",
+        "the artist is not valid UTF-8"},
+       {"tracks " + m_file + " add '\xed\xa0\x80.mp3'", "the audio file is not valid UTF-8"},
+       {"tracks " + m_file + " add a.mp3 --image 'c\xf4\x90\x80\x80.png'", "the image is not valid UTF-8"},
+       {"site " + m_file + " 'RootFolder=www\xe2\x82'", "RootFolder is not valid UTF-8"},
+   };
+   for (const Case& c : cases) {
+      const CommandResult r = Run(c.args, true);
+      EXPECT_EQ(r.status, 2) << c.args;
+      EXPECT_EQ(r.out, "pagelathe: " + c.message + "\n") << c.args;
+      EXPECT_EQ(ReadFile(m_file), before);
+   }
+   EXPECT_EQ(Run("set " + m_file + " 'LabelPlay=\xe2\x96\xb6 Play'").status, 0);
+   EXPECT_TRUE(Has(Show(), "\"LabelPlay\":\"\xe2\x96\xb6 Play\""));
+
+   const std::string odd = m_dir / "caf\xe9.plp";
+   ASSERT_EQ(Run("new '" + odd + "'").status, 0);
+   EXPECT_EQ(Run("set '" + odd + "' FontSize=12").status, 0);
+   EXPECT_TRUE(Has(Run("show '" + odd + "'").out, "FontSize                 12\n"));
 }
 
 TEST_F(ProjectCommands, ADamagedProjectIsRefusedAndLeftAlone)

@@ -121,6 +121,18 @@ TEST_F(SiteWriterTest, AFontNameCannotEndTheStyleElement)
    EXPECT_NE(html.find("font-family: \"X<\\/style><script>alert(1)<\\/script>\";"), std::string::npos);
 }
 
+TEST_F(SiteWriterTest, AFontNameIsOneCssStringInThePageStyleToo)
+{
+   CPagelatheExtension a;
+   a.m_FontName = L"Noto \"Sans\"\\\n";
+   Site site{DefaultPublishSettings(), {}};
+   site.pages.push_back({"index.html", "Fonts", {}, {{"one", {0, 0, 400, 500}, &a}}});
+   Publish(site);
+   const std::string html = ReadFile(temp / "out/index.html");
+   EXPECT_NE(html.find("   font-family: \"Noto \\\"Sans\\\"\\\\\\a \", sans-serif;\r\n"), std::string::npos) << html;
+   EXPECT_NE(html.find("   font-family: \"Noto \\\"Sans\\\"\\\\\\a \";\r\n"), std::string::npos) << html;
+}
+
 TEST_F(SiteWriterTest, WarnsOfReplacedAndMissingFiles)
 {
    CPagelatheExtension o;
