@@ -105,9 +105,12 @@ int CJsonDocument::LoadFile(const wchar_t* path)
    RegularFile file(FileNameToBytes(path));
    if (!file.IsOpen())
       return JsonInvalid;
-   // Read whole into memory of the pool. The size only sets the first buffer (a sparse file may
-   // claim any size), and the file may still grow while it is read.
-   std::size_t capacity = std::min(file.Size(), std::size_t{64} << 20) + 1;
+   // Read whole into memory of the pool, into one buffer of the file's size. Only the text up to
+   // the first zero byte counts, and no more than kLongestText of it, so a larger file (a sparse
+   // one may claim any size) is read no further than that. The buffer grows only for a file that
+   // grows while it is read.
+   constexpr std::size_t kMostRead = kLongestText + 1;
+   std::size_t capacity = std::min(file.Size(), kMostRead - 1) + 1;
    JsonBuffer buffer(capacity);
    std::size_t count = 0;
    while (true) {
@@ -115,12 +118,13 @@ int CJsonDocument::LoadFile(const wchar_t* path)
       if (n < 0)
          return JsonInvalid;
       count += static_cast<std::size_t>(n);
-      if (count < capacity)
+      if (count < capacity || capacity == kMostRead)
          break;
-      JsonBuffer larger(capacity * 2);
-      std::memcpy(larger.As<char>(), buffer.As<char>(), count);
-      buffer = std::move(larger);
-      capacity *= 2;
+      const std::size_t larger = std::min(capacity * 2, kMostRead);
+      JsonBuffer grown(larger);
+      std::memcpy(grown.As<char>(), buffer.As<char>(), count);
+      buffer = std::move(grown);
+      capacity = larger;
    }
    const std::string_view bytes(buffer.As<char>(), count);
    // The conversion takes the buffer up to its first zero byte, straight into the document's
@@ -135,6 +139,7 @@ int CJsonDocument::LoadFile(const wchar_t* path)
    for (std::size_t i = 0; i < length; ++i)
       chars[i] = Windows1252ToUnicode(static_cast<unsigned char>(bytes[i]));
    chars[length] = L'\0';
+   buffer = JsonBuffer(); // the file's bytes are not needed while the text is parsed
    return ParseOwnText(std::move(text), length);
 }
 

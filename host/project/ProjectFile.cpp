@@ -244,6 +244,7 @@ void Project::Save(const ProjectLock& lock) const
    } catch (const ProjectError& e) {
       throw ProjectError(lock.Path() + ": " + e.what());
    }
+   RemoveStaleTemporaries(lock.Target());
    WriteFileSafely(lock.Target(), bytes);
    SavedList().push_back(lock.Path());
 }

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -398,16 +400,78 @@ std::vector<BYTE> ReadProjectFile(const std::string& path)
    return bytes;
 }
 
+void CheckReplaceable(const std::string& path)
+{
+   struct stat info {};
+   if (::lstat(path.c_str(), &info) != 0)
+      return; // a new file; the write says why when it cannot be made
+   if (!S_ISREG(info.st_mode))
+      throw ProjectError(path + ": " + NotARegularFile(info.st_mode) + ", so it is not replaced by a project");
+   if ((info.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0)
+      throw ProjectError(path + ": the file is read-only, so it is left as it is");
+   // Only the superuser can give the new file another user's ownership.
+   if (info.st_uid != ::geteuid() && ::geteuid() != 0)
+      throw ProjectError(path + ": the file belongs to another user (uid " + std::to_string(info.st_uid) +
+                         "), and a save would make it this user's");
+}
+
 void WriteFileSafely(const std::string& path, const std::vector<BYTE>& bytes)
 {
-   // The new file keeps the old one's permissions; a new project gets the usual ones.
+   CheckReplaceable(path);
+   // The new file keeps the old one's permissions and owner; a new project gets the usual ones.
    ReplaceOptions options;
    struct stat old {};
-   if (::stat(path.c_str(), &old) == 0)
+   const bool replacing = ::stat(path.c_str(), &old) == 0;
+   if (replacing)
       options.mode = static_cast<int>(old.st_mode & 07777);
-   const ReplaceResult result = ReplaceFileContent(path, bytes.data(), bytes.size(), options);
+   int held = -1;
+   const ReplaceResult result = ReplaceFileContent(
+       path,
+       [&](int fd) {
+          struct stat now {};
+          if (replacing && ::fstat(fd, &now) == 0 && (now.st_uid != old.st_uid || now.st_gid != old.st_gid)) {
+             // A change of owner clears the set-id bits, so the permissions are given again.
+             if (::fchown(fd, old.st_uid, old.st_gid) != 0 || ::fchmod(fd, old.st_mode & 07777) != 0)
+                return errno;
+          }
+          // A second descriptor keeps the lock after the writer closes its own, up to the rename.
+          held = ::dup(fd);
+          if (held >= 0)
+             ::flock(held, LOCK_EX | LOCK_NB);
+          return WriteAll(fd, bytes.data(), bytes.size());
+       },
+       options);
+   if (held >= 0)
+      ::close(held);
    if (!result)
       throw ProjectError(path + ": " + result.Message());
+}
+
+void RemoveStaleTemporaries(const std::string& path)
+{
+   const std::size_t slash = path.rfind('/');
+   const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+   DIR* dir = ::opendir(folder.c_str());
+   if (!dir)
+      return;
+   const int dirFd = ::dirfd(dir);
+   while (const dirent* entry = ::readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (!IsTemporaryNameFor(name, path))
+         continue;
+      const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+      if (fd < 0)
+         continue;
+      struct stat info {};
+      BYTE head[sizeof kMagic] = {};
+      const ssize_t n = ::fstat(fd, &info) == 0 ? ::pread(fd, head, sizeof head, 0) : -1;
+      // Only what a save of a project writes, as far as it got: a prefix of the signature or more.
+      const bool project = n >= 0 && std::memcmp(head, kMagic, static_cast<std::size_t>(n)) == 0;
+      if (project && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+         ::unlinkat(dirFd, name.c_str(), 0);
+      ::close(fd);
+   }
+   ::closedir(dir);
 }
 
 } // namespace project

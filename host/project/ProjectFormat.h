@@ -90,8 +90,17 @@ void CheckHeader(const BYTE* data, std::size_t size);
 // file starting with a known header, which is checked before the rest is read. The rest is
 // read into one buffer of the file's size.
 std::vector<BYTE> ReadProjectFile(const std::string& path);
+// Raises ProjectError unless a save may replace path: it does not exist yet, or it is a regular
+// file (not a link, FIFO or device) that may be written and whose owner a save can keep.
+void CheckReplaceable(const std::string& path);
 // Writes to a temporary file in the same folder, flushes it to disk, gives it the old file's
-// permissions and renames it over path, so a failure at any point leaves the old file whole.
+// permissions and owner and renames it over path, so a failure at any point leaves the old
+// file whole. Refuses what CheckReplaceable refuses. The temporary file is flock'ed until the
+// rename is done, which tells it from one a killed save left behind.
 void WriteFileSafely(const std::string& path, const std::vector<BYTE>& bytes);
+// Removes the temporary files that saves of path left when they were killed: project bytes
+// under a temporary name of path, owned by this user and locked by no process. Call it only
+// while holding the project's lock.
+void RemoveStaleTemporaries(const std::string& path);
 
 } // namespace project

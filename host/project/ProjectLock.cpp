@@ -56,6 +56,8 @@ std::string Holder(int fd)
 ProjectLock::ProjectLock(const std::string& path, std::chrono::milliseconds wait)
     : m_path(path), m_target(Resolved(path)), m_lockFile(LockFileOf(m_target))
 {
+   // Before any lock file is made beside it: a device or a read-only file is never changed.
+   CheckReplaceable(m_target);
    const auto deadline = std::chrono::steady_clock::now() + wait;
    for (;;) {
       int fd = ::open(m_lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);

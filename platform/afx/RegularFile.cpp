@@ -7,9 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-const char* Nature(mode_t mode)
+const char* NotARegularFile(unsigned mode)
 {
    return S_ISDIR(mode)    ? "not a regular file (a folder)"
           : S_ISFIFO(mode) ? "not a regular file (a FIFO)"
@@ -18,8 +16,6 @@ const char* Nature(mode_t mode)
           : S_ISSOCK(mode) ? "not a regular file (a socket)"
                            : "not a regular file";
 }
-
-} // namespace
 
 RegularFile::RegularFile(const std::string& path)
 {
@@ -30,7 +26,7 @@ RegularFile::RegularFile(const std::string& path)
    }
    struct stat info {};
    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-      m_problem = Nature(info.st_mode);
+      m_problem = NotARegularFile(info.st_mode);
       ::close(fd);
       return;
    }

@@ -8,6 +8,9 @@
 #include <cstddef>
 #include <string>
 
+// "not a regular file (a FIFO)" and the like, for a file of that st_mode.
+const char* NotARegularFile(unsigned mode);
+
 class RegularFile {
 public:
    // Opens path (UTF-8) for reading when it names a regular file.

@@ -14,10 +14,19 @@ namespace {
 constexpr std::size_t kNamePrefix = 16;
 constexpr int kAttempts = 64;
 
+constexpr std::size_t kRandomLetters = 6;
+constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+// "." and the first bytes of the destination's name, then ".": what every temporary name of
+// that destination starts with.
+std::string TemporaryStem(const std::string& name)
+{
+   return "." + name.substr(0, kNamePrefix) + ".";
+}
+
 std::string RandomLetters()
 {
-   static const char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-   unsigned char bytes[6];
+   unsigned char bytes[kRandomLetters];
    if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
       // Without the kernel's randomness the name need only differ from one try to the next.
       static unsigned counter = 0;
@@ -94,6 +103,15 @@ std::string ReplaceResult::Message() const
    return error == 0 ? std::string() : step + ": " + std::strerror(error);
 }
 
+bool IsTemporaryNameFor(const std::string& name, const std::string& destination)
+{
+   const std::size_t slash = destination.rfind('/');
+   const std::string stem = TemporaryStem(slash == std::string::npos ? destination : destination.substr(slash + 1));
+   if (name.size() != stem.size() + kRandomLetters || name.compare(0, stem.size(), stem) != 0)
+      return false;
+   return name.find_first_not_of(kAlphabet, stem.size()) == std::string::npos;
+}
+
 int WriteAll(int fd, const void* data, std::size_t size)
 {
    const char* p = static_cast<const char*>(data);
@@ -117,8 +135,8 @@ ReplaceResult ReplaceFileContent(const std::string& path, const std::function<in
    const std::size_t slash = path.rfind('/');
    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-   const std::string stem = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "." +
-                            name.substr(0, kNamePrefix) + ".";
+   const std::string stem =
+       (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + TemporaryStem(name);
    const mode_t mode = options.mode >= 0 ? static_cast<mode_t>(options.mode) : DefaultMode();
 
    std::string temporary;

@@ -41,5 +41,9 @@ ReplaceResult ReplaceFileContent(const std::string& path, const void* data, std:
 ReplaceResult CopyReplacing(const std::string& source, const std::string& destination,
                             const ReplaceOptions& options = {});
 
+// Whether name (a file name, without folder) has the form of a temporary file that replacing
+// destination creates; a killed writer may leave one behind.
+bool IsTemporaryNameFor(const std::string& name, const std::string& destination);
+
 // Writes all bytes to fd; 0 or the errno value of the failed write.
 int WriteAll(int fd, const void* data, std::size_t size);

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <fstream>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -399,6 +403,80 @@ TEST_F(ProjectCommands, ExitStatusesTellWhatHappened)
       EXPECT_TRUE(Has(r.out, c.error)) << r.out;
       EXPECT_EQ(ReadFile(m_file) != before, c.status == 0) << "saved exactly when it says so";
    }
+}
+
+TEST_F(ProjectCommands, ASaveKeepsWhatTheFileIsOrRefuses)
+{
+   // Through a link: the file it names changes, the link stays a link.
+   const std::string link = m_dir / "link.plp";
+   ASSERT_EQ(symlink("site.plp", link.c_str()), 0);
+   chmod(m_file.c_str(), 0640);
+   ASSERT_EQ(Run("set " + link + " FontSize=12").status, 0);
+   struct stat st {};
+   ASSERT_EQ(lstat(link.c_str(), &st), 0);
+   EXPECT_TRUE(S_ISLNK(st.st_mode));
+   ASSERT_EQ(stat(m_file.c_str(), &st), 0);
+   EXPECT_EQ(st.st_mode & 07777, 0640u);
+   EXPECT_TRUE(Has(Show(), "\"FontSize\":12,"));
+   if (geteuid() == 0) {
+      // The superuser editing another user's project leaves it that user's.
+      ASSERT_EQ(chown(m_file.c_str(), 1234, 5678), 0);
+      ASSERT_EQ(Run("set " + m_file + " FontSize=13").status, 0);
+      ASSERT_EQ(stat(m_file.c_str(), &st), 0);
+      EXPECT_EQ(st.st_uid, 1234u);
+      EXPECT_EQ(st.st_gid, 5678u);
+      EXPECT_EQ(st.st_mode & 07777, 0640u);
+   }
+
+   const std::string fifo = m_dir / "fifo.plp";
+   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+   const std::string readOnly = m_dir / "read-only.plp";
+   ASSERT_EQ(Run("new " + readOnly).status, 0);
+   chmod(readOnly.c_str(), 0444);
+   const std::string before = ReadFile(readOnly);
+   struct Case {
+      std::string command, fault;
+   } cases[] = {
+       {"set " + readOnly + " FontSize=12", readOnly + ": the file is read-only, so it is left as it is"},
+       {"new --force " + readOnly, readOnly + ": the file is read-only, so it is left as it is"},
+       {"new --force " + fifo, fifo + ": not a regular file (a FIFO), so it is not replaced by a project"},
+       {"new --force /dev/null",
+        "/dev/null: not a regular file (a character device), so it is not replaced by a project"},
+   };
+   for (const Case& c : cases) {
+      const CommandResult r = Run(c.command, true);
+      EXPECT_EQ(r.status, 1) << c.command;
+      EXPECT_EQ(r.out, "pagelathe: " + c.fault + "\n");
+   }
+   EXPECT_EQ(ReadFile(readOnly), before);
+   ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+   EXPECT_TRUE(S_ISFIFO(st.st_mode));
+   ASSERT_EQ(stat("/dev/null", &st), 0);
+   EXPECT_TRUE(S_ISCHR(st.st_mode));
+   EXPECT_NE(access("/dev/.null.lock", F_OK), 0) << "no lock file beside a device";
+}
+
+TEST_F(ProjectCommands, TheNextSaveRemovesWhatKilledSavesLeft)
+{
+   // What a save killed at various points leaves: an empty file, a part of the project. Beside
+   // them: a save in progress (its writer holds the file locked), another project's temporary
+   // file and a file of that form which is no project.
+   const std::string whole = ReadFile(m_file);
+   WriteFile(m_dir / ".site.plp.AbC123", "");
+   WriteFile(m_dir / ".site.plp.xyz789", whole.substr(0, 100));
+   WriteFile(m_dir / ".site.plp.Busy00", whole.substr(0, 100));
+   WriteFile(m_dir / ".other.plp.Qwe456", whole.substr(0, 100));
+   WriteFile(m_dir / ".site.plp.Html00", "<!DOCTYPE html>");
+   const int busy = open((m_dir / ".site.plp.Busy00").c_str(), O_RDONLY);
+   ASSERT_EQ(flock(busy, LOCK_EX), 0);
+
+   // Reading leaves them all; the next save removes exactly the two stale ones of its project.
+   ASSERT_EQ(Run("show " + m_file).status, 0);
+   ASSERT_EQ(RunCommand("test $(ls -A " + m_dir.Path() + " | wc -l) -eq 6").status, 0);
+   ASSERT_EQ(Run("set " + m_file + " FontSize=12").status, 0);
+   close(busy);
+   EXPECT_EQ(RunCommand("ls -A " + m_dir.Path() + " | LC_ALL=C sort").out,
+             ".other.plp.Qwe456\n.site.plp.Busy00\n.site.plp.Html00\nsite.plp\n");
 }
 
 } // namespace
