@@ -83,6 +83,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
    if (!::mkdtemp(pattern.data()))
       std::abort();
    sandbox = pattern;
+   std::atexit([] {
+      std::error_code ignored;
+      fs::remove_all(sandbox, ignored);
+   });
    return 0;
 }
 
