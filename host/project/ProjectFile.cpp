@@ -134,18 +134,23 @@ std::unique_ptr<Player> PlayerFromData(const ExtensionModule& module, const Play
    return player;
 }
 
+namespace {
+
+// Whether what the object stores now is what it read of a newer module's longer record.
+bool UnchangedSinceRead(const Player& player, const std::vector<BYTE>& record)
+{
+   const auto& newer = player.newerRecord;
+   return std::equal(record.begin(), record.end(), newer.begin(),
+                     newer.begin() + static_cast<std::ptrdiff_t>(player.recordRead));
+}
+
+} // namespace
+
 PlayerData PlayerToData(const Player& player)
 {
    std::vector<BYTE> record = StoreRecord(*player.object);
-   if (!player.newerRecord.empty()) {
-      const auto& newer = player.newerRecord;
-      if (!std::equal(record.begin(), record.end(), newer.begin(),
-                      newer.begin() + static_cast<std::ptrdiff_t>(player.recordRead)))
-         throw ProjectError("its settings come from a newer Plura Music Player (" +
-                            std::to_string(newer.size() - player.recordRead) +
-                            " bytes of them are unknown to this one), so it cannot be saved changed");
-      record = newer;
-   }
+   if (!player.newerRecord.empty() && UnchangedSinceRead(player, record))
+      record = player.newerRecord;
    return PlayerData{player.rect, player.id, player.name, std::move(record), player.later};
 }
 
@@ -223,13 +228,8 @@ ProjectData Project::ToData() const
       pd.currentBreakpoint = page.currentBreakpoint;
       pd.breakpoints = page.breakpoints;
       pd.later = page.later;
-      for (std::size_t j = 0; j < page.players.size(); ++j) {
-         try {
-            pd.players.push_back(PlayerToData(*page.players[j]));
-         } catch (const ProjectError& e) {
-            throw ProjectError(PlayerPlace(i, j, page.players[j]->id) + ": " + e.what());
-         }
-      }
+      for (const auto& player : page.players)
+         pd.players.push_back(PlayerToData(*player));
       data.pages.push_back(std::move(pd));
    }
    return data;
@@ -238,12 +238,17 @@ ProjectData Project::ToData() const
 void Project::Save(const ProjectLock& lock) const
 {
    // Every record is made in memory first: a failing one leaves the file as it was.
-   std::vector<BYTE> bytes;
-   try {
-      bytes = FormatProject(ToData());
-   } catch (const ProjectError& e) {
-      throw ProjectError(lock.Path() + ": " + e.what());
-   }
+   const ProjectData data = ToData();
+   for (std::size_t i = 0; i < pages.size(); ++i)
+      for (std::size_t j = 0; j < pages[i].players.size(); ++j) {
+         const Player& player = *pages[i].players[j];
+         if (!player.newerRecord.empty() && data.pages[i].players[j].record != player.newerRecord)
+            throw ProjectError(lock.Path() + ": " + PlayerPlace(i, j, player.id) +
+                               ": its settings come from a newer Plura Music Player (" +
+                               std::to_string(player.newerRecord.size() - player.recordRead) +
+                               " bytes of them are unknown to this one), so it cannot be saved changed");
+      }
+   const std::vector<BYTE> bytes = FormatProject(data);
    RemoveStaleTemporaries(lock.Target());
    WriteFileSafely(lock.Target(), bytes);
    SavedList().push_back(lock.Path());

@@ -60,10 +60,10 @@ public:
    static Project FromData(const ExtensionModule& module, const ProjectData& data, const std::string& where);
 
    // Writes the project over lock.Target(), keeping its permissions and owner. Refuses (with
-   // ProjectError) a read-only file and anything that is not a regular file, and first removes
-   // temporary files that earlier saves of this project left behind when they were killed.
+   // ProjectError) a read-only file, anything that is not a regular file, and a change to a
+   // player whose record came from a newer module; first removes temporary files that earlier
+   // saves of this project left behind when they were killed.
    void Save(const ProjectLock& lock) const;
-   // Raises ProjectError for a changed player whose record came from a newer module.
    ProjectData ToData() const;
 
    // A player by its id, or null.
@@ -93,8 +93,8 @@ private:
 // player in error messages.
 std::unique_ptr<Player> PlayerFromData(const ExtensionModule& module, const PlayerData& data, int pageBreakpoint,
                                        const std::string& where);
-// What saving stores of a player: its place, identity and record. Raises ProjectError when the
-// player changed and its record came from a newer module.
+// What saving stores of a player: its place, identity and record (a newer module's whole
+// record while the player is unchanged).
 PlayerData PlayerToData(const Player& player);
 
 // Switches a page's design view to a breakpoint as the host does: the page remembers it (and
