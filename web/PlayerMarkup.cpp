@@ -51,6 +51,13 @@ public:
       AppendEscapedHtml(m_out, text);
       return *this;
    }
+   // A control button's start: its class, and its label as what screen readers say and as its
+   // tooltip.
+   MarkupWriter& Button(std::wstring_view buttonClass, std::wstring_view label)
+   {
+      Line(9, L"<button type=\"button\" class=\"plura-button ").Text(buttonClass).Text(L"\"");
+      return Attr(L"aria-label", label).Attr(L"title", label);
+   }
    void End() { m_out.append(L"\r\n"); }
 
 private:
@@ -102,24 +109,18 @@ CString CPagelatheExtension::GetHtml(const wchar_t*)
        .Text(L"><span class=\"plura-total-time\">00:00</span></div>")
        .End();
    w.Line(6, L"<div class=\"plura-controls\">").End();
-   w.Line(9, L"<button type=\"button\" class=\"plura-button plura-repeat\"")
-       .Attr(L"aria-label", l.repeat.str())
-       .Attr(L"title", l.repeat.str())
+   w.Button(L"plura-repeat", l.repeat.str())
        .Attr(L"aria-pressed", L"false")
        .Text(L">")
        .Text(GetIconSVGElement(L"repeat", L"").str())
        .Text(L"</button>")
        .End();
-   w.Line(9, L"<button type=\"button\" class=\"plura-button plura-prev\"")
-       .Attr(L"aria-label", l.previous.str())
-       .Attr(L"title", l.previous.str())
+   w.Button(L"plura-prev", l.previous.str())
        .Text(L">")
        .Text(GetIconSVGElement(m_IconPrevious, L"").str())
        .Text(L"</button>")
        .End();
-   w.Line(9, L"<button type=\"button\" class=\"plura-button plura-play-pause\"")
-       .Attr(L"aria-label", l.play.str())
-       .Attr(L"title", l.play.str())
+   w.Button(L"plura-play-pause", l.play.str())
        .Attr(L"data-label-play", l.play.str())
        .Attr(L"data-label-pause", l.pause.str())
        .Text(L">")
@@ -127,16 +128,12 @@ CString CPagelatheExtension::GetHtml(const wchar_t*)
        .Text(GetIconSVGElement(m_IconPause, L"plura-pause-icon").str())
        .Text(L"</button>")
        .End();
-   w.Line(9, L"<button type=\"button\" class=\"plura-button plura-next\"")
-       .Attr(L"aria-label", l.next.str())
-       .Attr(L"title", l.next.str())
+   w.Button(L"plura-next", l.next.str())
        .Text(L">")
        .Text(GetIconSVGElement(m_IconNext, L"").str())
        .Text(L"</button>")
        .End();
-   w.Line(9, L"<button type=\"button\" class=\"plura-button plura-shuffle\"")
-       .Attr(L"aria-label", l.shuffle.str())
-       .Attr(L"title", l.shuffle.str())
+   w.Button(L"plura-shuffle", l.shuffle.str())
        .Attr(L"aria-pressed", L"false")
        .Text(L">")
        .Text(GetIconSVGElement(L"random", L"").str())
