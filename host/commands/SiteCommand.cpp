@@ -71,6 +71,7 @@ void Apply(SiteSettings& site, const std::string& assignment)
       throw UsageError("\"" + assignment + "\" is not NAME=VALUE");
    const std::string name = assignment.substr(0, eq);
    const std::string value = assignment.substr(eq + 1);
+   RequireUtf8(name, "the site setting's name");
    RequireUtf8(value, name);
    if (name == "RootFolder")
       site.rootFolder = CString::FromUtf8(value);

@@ -236,6 +236,7 @@ TEST_F(ProjectCommands, TextThatIsNotUtf8IsRefused)
        {"tracks " + m_file + " add '\xed\xa0\x80.mp3'", "the audio file is not valid UTF-8"},
        {"tracks " + m_file + " add a.mp3 --image 'c\xf4\x90\x80\x80.png'", "the image is not valid UTF-8"},
        {"site " + m_file + " 'RootFolder=www\xe2\x82'", "RootFolder is not valid UTF-8"},
+       {"site " + m_file + " 'Folder.mp\xb3=media'", "the site setting's name is not valid UTF-8"},
    };
    for (const Case& c : cases) {
       const CommandResult r = Run(c.args, true);
