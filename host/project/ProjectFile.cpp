@@ -101,7 +101,19 @@ Player& Project::AddPlayer(Page& page)
          id = std::max(id, pl->id + 1);
    auto player = std::make_unique<Player>(*m_module);
    player->id = id;
-   player->name = CString::FromUtf8("player" + std::to_string(id));
+   // The identifier is the element id and script name on the published page, so it never
+   // repeats one already in the project (a file edited by hand may hold "player<id>").
+   for (int n = id;; ++n) {
+      const CString name = CString::FromUtf8("player" + std::to_string(n));
+      bool taken = false;
+      for (const Page& pg : pages)
+         for (const auto& pl : pg.players)
+            taken = taken || pl->name == name;
+      if (!taken) {
+         player->name = name;
+         break;
+      }
+   }
    // A comfortable size for both panels side by side, never below what the module asks for.
    int width = 0, height = 0;
    player->object->GetMinimumSize(width, height);
