@@ -2,6 +2,7 @@
 // never carry a write outside it, a full disk or a read-only folder leaves the previous files
 // whole and makes the publish fail, and publishing again copies only what changed.
 #include "PagelatheExtension.h"
+#include "host/publish/PublishSummary.h"
 #include "host/publish/SiteWriter.h"
 #include "support/SmallDisk.h"
 
@@ -204,6 +205,10 @@ TEST_F(PublishSafetyTest, PublishingAgainCopiesOnlyWhatChanged)
    EXPECT_EQ(again.tracksCopied, 2);
    EXPECT_EQ(again.copiesSkipped, 2);
    EXPECT_EQ(Inode(temp / "site/media/Same.mp3"), same);
+   EXPECT_NE(SummaryLine(again).find("(not checked), 2 unchanged files not copied again, 0 warnings"),
+             std::string::npos)
+       << SummaryLine(again);
+   EXPECT_EQ(SummaryLine(first).find("unchanged"), std::string::npos);
    EXPECT_EQ(ReadFile(temp / "site/media/Changed.mp3"), "after!");
 }
 
