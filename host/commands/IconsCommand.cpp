@@ -2,10 +2,10 @@
 // published page get them, and optionally a page that shows them side by side.
 #include "host/Command.h"
 #include "host/ModuleLoader.h"
+#include "platform/kernel/ReplaceFile.h"
 #include "rules/HtmlEscape.h"
 
 #include <cstdio>
-#include <fstream>
 
 namespace {
 
@@ -67,10 +67,11 @@ int RunIcons(CommandContext& context)
    page += L"</table>\n</body></html>\n";
 
    if (html) {
-      std::ofstream out(*html, std::ios::binary);
-      out << page.ToUtf8();
-      if (!out.flush())
-         throw std::runtime_error("cannot write \"" + *html + "\"");
+      // Written as every file is: a failed write leaves an older page whole.
+      const std::string bytes = page.ToUtf8();
+      const ReplaceResult written = ReplaceFileContent(*html, bytes.data(), bytes.size());
+      if (!written)
+         throw std::runtime_error("cannot write \"" + *html + "\": " + written.Message());
    }
    return 0;
 }
