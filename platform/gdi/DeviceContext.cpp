@@ -731,6 +731,18 @@ QRect ToQRect(const RECT& r)
    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
+// What FillRect and FrameRect share on a recording context: the call is recorded with the
+// brush's solid colour (CLR_INVALID when it has none) in place of drawing (true).
+bool RecordedBrushRect(DC* dc, const char* name, const RECT& rect, bool solid, COLORREF color)
+{
+   if (!gdi::Recording(dc))
+      return false;
+   GdiRecord& rec = gdi::Record(dc, name);
+   rec.rect = rect;
+   rec.color = solid ? color : CLR_INVALID;
+   return true;
+}
+
 } // namespace
 
 int FillRect(HDC handle, const RECT* rect, HBRUSH brush)
@@ -740,12 +752,8 @@ int FillRect(HDC handle, const RECT* rect, HBRUSH brush)
    if (!dc || !rect)
       return 0;
    const bool solid = BrushColor(brush, &color);
-   if (gdi::Recording(dc)) {
-      GdiRecord& rec = gdi::Record(dc, "FillRect");
-      rec.rect = *rect;
-      rec.color = solid ? color : CLR_INVALID;
+   if (RecordedBrushRect(dc, "FillRect", *rect, solid, color))
       return 1;
-   }
    if (solid)
       FillArea(dc, ToQRect(*rect), color);
    return 1;
@@ -758,12 +766,8 @@ int FrameRect(HDC handle, const RECT* rect, HBRUSH brush)
    if (!dc || !rect)
       return 0;
    const bool solid = BrushColor(brush, &color);
-   if (gdi::Recording(dc)) {
-      GdiRecord& rec = gdi::Record(dc, "FrameRect");
-      rec.rect = *rect;
-      rec.color = solid ? color : CLR_INVALID;
+   if (RecordedBrushRect(dc, "FrameRect", *rect, solid, color))
       return 1;
-   }
    const QRect r = ToQRect(*rect);
    if (!solid || r.isEmpty())
       return 1;

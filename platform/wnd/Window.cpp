@@ -368,24 +368,30 @@ int GetSystemMetrics(int index)
    }
 }
 
-BOOL ClientToScreen(HWND window, POINT* point)
+namespace {
+
+// Moves a point from a window's client coordinates to the screen's, or back.
+BOOL MapPoint(HWND window, POINT* point, bool toScreen)
 {
    QWidget* widget = WidgetOf(window);
    if (!widget || !point)
       return FALSE;
-   const QPoint p = widget->mapToGlobal(QPoint(point->x, point->y));
+   const QPoint from(point->x, point->y);
+   const QPoint p = toScreen ? widget->mapToGlobal(from) : widget->mapFromGlobal(from);
    *point = {p.x(), p.y()};
    return TRUE;
 }
 
+} // namespace
+
+BOOL ClientToScreen(HWND window, POINT* point)
+{
+   return MapPoint(window, point, true);
+}
+
 BOOL ScreenToClient(HWND window, POINT* point)
 {
-   QWidget* widget = WidgetOf(window);
-   if (!widget || !point)
-      return FALSE;
-   const QPoint p = widget->mapFromGlobal(QPoint(point->x, point->y));
-   *point = {p.x(), p.y()};
-   return TRUE;
+   return MapPoint(window, point, false);
 }
 
 BOOL GetWindowRect(HWND window, RECT* rect)
