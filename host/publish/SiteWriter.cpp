@@ -94,7 +94,7 @@ std::string Reason()
 
 void WriteWholeFile(const std::string& path, const std::string& content)
 {
-   const ReplaceResult written = ReplaceFileContent(path, content.data(), content.size());
+   const ReplaceResult written = ReplaceFileContent(path, content.data(), content.size(), kRegenerableOutput);
    if (!written)
       throw PublishError(path + ": " + written.Message());
 }
@@ -420,7 +420,7 @@ PublishResult PublishSite(const Site& site, const PublishOptions& options)
          if (PublishGuard::SameFile(options.jqueryFile, target) || refused("jQuery", target))
             continue;
          fs::create_directories(fs::path(target).parent_path(), error);
-         const ReplaceResult copied = CopyReplacing(options.jqueryFile, target);
+         const ReplaceResult copied = CopyReplacing(options.jqueryFile, target, kRegenerableOutput);
          if (!copied)
             throw PublishError(target + ": " + copied.Message());
          jqueryCopies.push_back(target);

@@ -95,12 +95,13 @@ bool CreateDirectoryW(const CString& path)
 
 bool CopyFileW(const CString& source, const CString& destination)
 {
-   return static_cast<bool>(CopyReplacing(NativePath(source), PathBytes(destination)));
+   // Like the system's copy, this does not wait for the disk (see kRegenerableOutput).
+   return static_cast<bool>(CopyReplacing(NativePath(source), PathBytes(destination), kRegenerableOutput));
 }
 
 bool WriteNewFile(const CString& path, const void* data, std::size_t size)
 {
-   return static_cast<bool>(ReplaceFileContent(PathBytes(path), data, size));
+   return static_cast<bool>(ReplaceFileContent(PathBytes(path), data, size, kRegenerableOutput));
 }
 
 BOOL GetFileAttributesExW(LPCWSTR path, GET_FILEEX_INFO_LEVELS level, void* information)

@@ -2,7 +2,7 @@
 //
 // The one way this system writes a file: a fresh file with a short unique name is created in
 // the destination's folder (O_CREAT|O_EXCL|O_NOFOLLOW, so nothing planted under that name is
-// ever opened), written, flushed to disk and renamed over the destination. A link standing at
+// ever opened), written, flushed to disk (unless asked not to) and renamed over the destination. A link standing at
 // the destination is thereby replaced, never written through, and a failure at any step
 // removes the temporary file and leaves the previous file whole. The temporary name is "."
 // followed by at most the first 16 bytes of the destination's name, "." and 6 random letters
@@ -28,6 +28,15 @@ struct ReplaceOptions {
    int mode = -1;       // permissions of the new file; -1 for 0666 less the umask
    bool durable = true; // flush the file before the rename and the folder after it
 };
+
+// For the files a publish writes into the site (pages, the player's runtime files, jQuery, the
+// copies of audio and cover files): output that the next publish makes again from its sources,
+// so it is not flushed file by file, which made a first publish of many files several times
+// slower than a plain copy. The rename still puts only a whole file under the real name. After
+// a crash a file whose bytes had not reached the disk is short (or empty) or lacks the
+// source's modification time, so it no longer counts as the same file as its source, and the
+// next publish copies it again; everything else a publish writes it writes every time.
+inline constexpr ReplaceOptions kRegenerableOutput{-1, false};
 
 // write puts the content into the open descriptor and returns 0 or an errno value.
 ReplaceResult ReplaceFileContent(const std::string& path, const std::function<int(int fd)>& write,

@@ -212,6 +212,26 @@ TEST_F(PublishSafetyTest, PublishingAgainCopiesOnlyWhatChanged)
    EXPECT_EQ(ReadFile(temp / "site/media/Changed.mp3"), "after!");
 }
 
+// Copies are not flushed one by one; a crash can leave one whose bytes never reached the disk,
+// shorter than its source (even empty) though it carries the source's time. It is copied again.
+TEST_F(PublishSafetyTest, ACopyCutShortIsCopiedAgain)
+{
+   o.m_Tracks.Add(Source("Song.mp3", "the whole song") + L"|T|A|");
+   ASSERT_EQ(Publish(temp / "site").tracksCopied, 1);
+   for (const std::size_t kept : {std::size_t{0}, std::size_t{4}}) {
+      const std::string copy = temp / "site/media/Song.mp3";
+      ASSERT_EQ(::truncate(copy.c_str(), static_cast<off_t>(kept)), 0);
+      struct stat source {};
+      ASSERT_EQ(::stat((temp / "sources/Song.mp3").c_str(), &source), 0);
+      const struct timespec times[2] = {{0, UTIME_OMIT}, source.st_mtim};
+      ASSERT_EQ(::utimensat(AT_FDCWD, copy.c_str(), times, 0), 0);
+      const PublishResult again = Publish(temp / "site");
+      EXPECT_TRUE(again.errors.empty()) << kept;
+      EXPECT_EQ(again.copiesSkipped, 0) << kept;
+      EXPECT_EQ(ReadFile(copy), "the whole song") << kept;
+   }
+}
+
 TEST_F(PublishSafetyTest, ALongValidFileNameIsCopied)
 {
    const std::string name = std::string(245, 'n') + ".mp3";
