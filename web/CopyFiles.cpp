@@ -7,6 +7,9 @@
 #include "platform/kernel/FileSystem.h"
 #include "rules/PathRules.h"
 
+#include <map>
+#include <string>
+
 namespace {
 
 // Writes a module resource into the folder. Only the file name is lower-cased: on a
@@ -44,12 +47,18 @@ bool HoldsSameFile(const CString& source, const CString& destination)
 int CPagelatheExtension::CopyFiles(const wchar_t* folder, const wchar_t*)
 {
    const CString root = GetPublishRoot(folder);
+   // Each sub-folder is made once, by the first file bound for it, rather than once per file:
+   // a thousand tracks would otherwise make the same folders a thousand times over.
+   std::map<std::wstring, CString> prepared; // sub-folder, the prefix of its files
    auto copyAsset = [&](const CString& path) {
       const CString fileName = ExtractFileName(path);
       // A name such as ".." would land outside the sub-folder, so it is never copied.
       if (IsUrl(path) || !IsPlainFileName(fileName.str()))
          return;
-      const CString destination = root + PrepareImagesFolder(root, path) + fileName;
+      const auto [place, fresh] = prepared.try_emplace(GetPublishSubFolder(path).str());
+      if (fresh)
+         place->second = PrepareImagesFolder(root, path);
+      const CString destination = root + place->second + fileName;
       if (!HoldsSameFile(path, destination))
          CopyFileW(path, destination);
    };

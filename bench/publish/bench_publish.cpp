@@ -1,7 +1,7 @@
 // The whole publish of one player with 1,000 local tracks of 200 KB each (the host's page
 // writer driving the module in this process): a first publish into an empty folder, and
 // publishing the unchanged site again, which finds every copy already there. The files lie in
-// a folder under TMPDIR (default /tmp), so the figures include that file system's flushes.
+// a folder under TMPDIR (default /tmp); publish_vs_cp.sh sets the same against cp.
 #include "PagelatheExtension.h"
 #include "bench/support/BenchMain.h"
 #include "host/publish/SiteWriter.h"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The whole publish of a project with 1,000 local tracks of 200 KB each, against cp copying
-# the same 1,000 files into an empty folder, measured in the same run, best of N rounds.
+# the same 1,000 files into an empty folder, and publishing the unchanged project again,
+# measured in the same run: each round's figures, then the median of N rounds.
 # Usage: bench/publish/publish_vs_cp.sh [BUILD_DIR] [ROUNDS]   (default build, 5)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -24,15 +25,18 @@ done
 echo "project: $n tracks of 200 KB"
 
 now() { date +%s.%N; }
-best_cp=999; best_pub=999
+median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+cps=(); pubs=(); agains=()
 for r in $(seq "$rounds"); do
   rm -rf "$work/cp" "$work/out"; sync
   t0=$(now); mkdir "$work/cp"; cp "$work"/music/*.mp3 "$work/cp/"; t1=$(now)
   "$pagelathe" publish "$work/site.plp" -o "$work/out" >/dev/null; t2=$(now)
-  c=$(echo "$t1 - $t0" | bc); p=$(echo "$t2 - $t1" | bc)
-  printf 'round %d: cp %.3f s, publish %.3f s\n' "$r" "$c" "$p"
-  best_cp=$(echo "if ($c < $best_cp) $c else $best_cp" | bc)
-  best_pub=$(echo "if ($p < $best_pub) $p else $best_pub" | bc)
+  "$pagelathe" publish "$work/site.plp" -o "$work/out" >/dev/null; t3=$(now)
+  cps+=("$(echo "$t1 - $t0" | bc)"); pubs+=("$(echo "$t2 - $t1" | bc)"); agains+=("$(echo "$t3 - $t2" | bc)")
+  printf 'round %d: cp %.3f s, publish %.3f s, again %.3f s\n' "$r" "${cps[-1]}" "${pubs[-1]}" "${agains[-1]}"
 done
 [ "$(ls "$work/out/media" | wc -l)" -eq 1000 ] || { echo "publish did not copy every track" >&2; exit 1; }
-printf 'best: cp %.3f s, publish %.3f s, ratio %.2f\n' "$best_cp" "$best_pub" "$(echo "$best_pub / $best_cp" | bc -l)"
+cp_m=$(printf '%s\n' "${cps[@]}" | median); pub_m=$(printf '%s\n' "${pubs[@]}" | median)
+again_m=$(printf '%s\n' "${agains[@]}" | median)
+printf 'median: cp %.3f s, publish %.3f s (%.2f x cp), again %.3f s (%.2f x publish)\n' "$cp_m" "$pub_m" \
+  "$(echo "$pub_m / $cp_m" | bc -l)" "$again_m" "$(echo "$again_m / $pub_m" | bc -l)"

@@ -20,9 +20,24 @@ FileBefore NoteFile(const std::string& path)
    return {true, info.st_dev, info.st_ino, info.st_ctim};
 }
 
+FileBefore LookAt(const std::string& path, struct stat& followed, bool& found)
+{
+   found = ::lstat(path.c_str(), &followed) == 0;
+   if (!found)
+      return {};
+   const FileBefore noted{true, followed.st_dev, followed.st_ino, followed.st_ctim};
+   if (S_ISLNK(followed.st_mode))
+      found = ::stat(path.c_str(), &followed) == 0;
+   return noted;
+}
+
 bool StillThere(const std::string& path, const FileBefore& before)
 {
-   const FileBefore now = NoteFile(path);
+   return StillThere(NoteFile(path), before);
+}
+
+bool StillThere(const FileBefore& now, const FileBefore& before)
+{
    return before.existed && now.existed && now.device == before.device && now.inode == before.inode &&
           now.changed.tv_sec == before.changed.tv_sec && now.changed.tv_nsec == before.changed.tv_nsec;
 }

@@ -67,8 +67,11 @@ AssetCopies::AssetCopies(const PlacedPlayer& player, const FolderMap& folders, c
       }
       const std::string target = copyRoot + folders.Place(path);
       // The host's own files and the publish's inputs win; a copy onto its own source is no write.
+      struct stat standing {};
+      bool found = false;
+      const FileBefore before = LookAt(target, standing, found);
       const std::string* hostFile = guard.HostFileAt(target);
-      const std::string* input = hostFile ? nullptr : guard.InputAt(target);
+      const std::string* input = hostFile || !found ? nullptr : guard.InputOf(standing);
       const std::string native = NativePath(stored);
       if (input && PublishGuard::SameFile(native, target))
          input = nullptr;
@@ -79,7 +82,7 @@ AssetCopies::AssetCopies(const PlacedPlayer& player, const FolderMap& folders, c
          m_withheld.push_back(i);
          continue;
       }
-      m_copies.push_back({i, track, audio, path, native, target, NoteFile(target)});
+      m_copies.push_back({i, track, audio, path, native, target, before});
    }
    // The module copies in track order, audio and cover in turn.
    std::stable_sort(m_copies.begin(), m_copies.end(), [](const Copy& x, const Copy& y) { return x.track < y.track; });
@@ -129,11 +132,13 @@ void AssetCopies::Check(std::vector<std::string>& out, std::vector<std::string>&
       } else {
          const std::string copy = Describe(a.track, a.audio, a.source) + " could not be copied to " + a.target;
          struct stat target {};
-         if (::stat(a.target.c_str(), &target) != 0) {
+         bool found = false;
+         const FileBefore now = LookAt(a.target, target, found);
+         if (!found) {
             errors.emplace_back(a.track, copy);
          } else if (SameFile(sources[i], target)) {
             // The source is already where the page names it.
-         } else if (!StillThere(a.target, a.before)) {
+         } else if (!StillThere(now, a.before)) {
             // Replaced by this publish: it must hold the source's bytes.
             if (!SameContent(a.native, a.target))
                errors.emplace_back(a.track, copy + ", which holds other content");

@@ -3,6 +3,9 @@
 #include "host/project/ProjectFile.h"
 #include "host/project/ProjectPaths.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace {
 
 // The host makes the players' local asset paths usable from here through the asset list.
@@ -37,11 +40,16 @@ PublishSettings PublishSettingsOf(const project::SiteSettings& s)
 
 Site SiteOfProject(project::Project& p, const std::string& projectPath)
 {
+   // Made absolute once here rather than from the current folder again for every track.
+   std::error_code error;
+   const std::filesystem::path absolute =
+       projectPath.empty() ? std::filesystem::path() : std::filesystem::absolute(projectPath, error);
+   const std::string projectFile = error || absolute.empty() ? projectPath : absolute.string();
    Site site{PublishSettingsOf(p.site), {}};
    for (project::Page& page : p.pages) {
       SitePage out{page.fileName.ToUtf8(), page.title.ToUtf8(), page.breakpoints, {}};
       for (const auto& player : page.players) {
-         ResolveAssets(*player->object, projectPath);
+         ResolveAssets(*player->object, projectFile);
          out.players.push_back({player->name.ToUtf8(), player->rect, player->object.get()});
       }
       site.pages.push_back(std::move(out));

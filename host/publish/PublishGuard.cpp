@@ -34,8 +34,11 @@ const std::string* PublishGuard::HostFileAt(const std::string& path) const
 const std::string* PublishGuard::InputAt(const std::string& path) const
 {
    struct stat s {};
-   if (::stat(path.c_str(), &s) != 0)
-      return nullptr;
+   return ::stat(path.c_str(), &s) == 0 ? InputOf(s) : nullptr;
+}
+
+const std::string* PublishGuard::InputOf(const struct stat& s) const
+{
    const auto found = m_inputs.find(std::make_pair(s.st_dev, s.st_ino));
    return found == m_inputs.end() ? nullptr : &found->second;
 }

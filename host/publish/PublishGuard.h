@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <utility>
 
@@ -20,6 +21,8 @@ public:
    const std::string* HostFileAt(const std::string& path) const;
    // The input that a file written at path would overwrite, or null.
    const std::string* InputAt(const std::string& path) const;
+   // The same for the file whose status (links followed) is file.
+   const std::string* InputOf(const struct stat& file) const;
    // True when both paths name one existing file.
    static bool SameFile(const std::string& a, const std::string& b);
 

@@ -43,10 +43,13 @@ TEST_F(CopyFilesTest, AssetsAndRuntimeFilesUnderTheirSubFolders)
 {
    o.m_Tracks.Add(Source("a/Song.mp3", "song") + L"|T|A|" + Source("a/Cover.png", "cover"));
    o.m_Tracks.Add(Source("noext", "plain") + L"|T|A|");
+   o.m_Tracks.Add(Source("b/Other.MP3", "other") + L"|T|A|" + Source("b/Back.png", "back"));
    fs::create_directories(temp / "site");
    EXPECT_EQ(o.CopyFiles(Page(), L"unused"), 1);
    EXPECT_EQ(ReadFile(temp / "site/media/Song.mp3"), "song");
    EXPECT_EQ(ReadFile(temp / "site/images/Cover.png"), "cover");
+   EXPECT_EQ(ReadFile(temp / "site/media/Other.MP3"), "other");
+   EXPECT_EQ(ReadFile(temp / "site/images/Back.png"), "back");
    EXPECT_EQ(ReadFile(temp / "site/noext"), "plain");
    EXPECT_TRUE(ReadFile(temp / "site/scripts/plura-music-player.min.js") == RuntimeFile("plura-music-player.min.js"));
    EXPECT_TRUE(ReadFile(temp / "site/styles/plura-music-player.css") == RuntimeFile("plura-music-player.css"));

@@ -232,6 +232,20 @@ TEST_F(PublishSafetyTest, ACopyCutShortIsCopiedAgain)
    }
 }
 
+// A link in the site to the very source is the source already in place: left as it is, and
+// no older file either.
+TEST_F(PublishSafetyTest, ALinkToItsOwnSourceIsTheCopy)
+{
+   o.m_Tracks.Add(Source("Song.mp3", "song") + L"|T|A|");
+   fs::create_directories(temp / "site/media");
+   fs::create_symlink(temp / "sources/Song.mp3", temp / "site/media/Song.mp3");
+   const PublishResult r = Publish(temp / "site");
+   EXPECT_TRUE(r.errors.empty()) << r.errors.front();
+   EXPECT_EQ(r.tracksCopied, 1);
+   EXPECT_TRUE(fs::is_symlink(temp / "site/media/Song.mp3"));
+   EXPECT_EQ(ReadFile(temp / "sources/Song.mp3"), "song");
+}
+
 TEST_F(PublishSafetyTest, ALongValidFileNameIsCopied)
 {
    const std::string name = std::string(245, 'n') + ".mp3";
