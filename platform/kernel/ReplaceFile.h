@@ -2,11 +2,12 @@
 //
 // The one way this system writes a file: a fresh file with a short unique name is created in
 // the destination's folder (O_CREAT|O_EXCL|O_NOFOLLOW, so nothing planted under that name is
-// ever opened), written, flushed to disk (unless asked not to) and renamed over the destination. A link standing at
-// the destination is thereby replaced, never written through, and a failure at any step
-// removes the temporary file and leaves the previous file whole. The temporary name is "."
-// followed by at most the first 16 bytes of the destination's name, "." and 6 random letters
-// and digits, so it stays within the file-name limit whatever the destination's name.
+// ever opened), written, flushed to disk (unless asked not to) and renamed over the
+// destination. A link standing at the destination is thereby replaced, never written through,
+// and a failure at any step removes the temporary file and leaves the previous file whole.
+// The temporary name is "." followed by at most the first 16 bytes of the destination's name,
+// "." and 6 random letters and digits, so it stays within the file-name limit whatever the
+// destination's name.
 #pragma once
 
 #include <cstddef>
