@@ -92,7 +92,6 @@ CString CPagelatheExtension::GetHtml(const wchar_t*)
       trackChars += track.str().size();
    out.reserve(8192 + 2 * trackChars + 400 * static_cast<std::size_t>(m_Tracks.GetSize()));
    AdviseLargeBuffer(out.data(), out.capacity() * sizeof(wchar_t));
-   LargeBufferPrefault prefault(out.data(), out.capacity() * sizeof(wchar_t));
    MarkupWriter w(out);
 
    w.Line(0, L"<div")

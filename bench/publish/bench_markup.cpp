@@ -64,8 +64,7 @@ int main(int argc, char** argv)
    // --fresh-memory: every large block comes straight from the kernel, as in a host process
    // that publishes once. By default the allocator recycles blocks below 32 MB between
    // iterations, so the smaller playlists write into memory already mapped and the 100,000
-   // track text (216 MB) alone needs fresh, zeroed pages, which a helper thread maps ahead of
-   // the writer; the CPU column counts the writer's thread only.
+   // track text (216 MB) alone pays for fresh, zeroed pages.
    for (int i = 1; i < argc; ++i)
       if (std::strcmp(argv[i], "--fresh-memory") == 0) {
          mallopt(M_MMAP_THRESHOLD, 256 * 1024);
