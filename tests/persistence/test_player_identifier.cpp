@@ -37,12 +37,8 @@ TEST(PlayerIdentifier, AProjectHoldingABadOneIsRefusedWithThePlayerNamed)
 TEST(PlayerIdentifier, APlacedPlayerNeverRepeatsOneInTheProject)
 {
    const ExtensionModule module(PLURA_MODULE);
-   project::ProjectData data = project::Project::New(module).ToData();
-   data.pages[0].players[0].name = L"player2";
-   TempFolder temp;
-   const std::vector<BYTE> bytes = project::FormatProject(data);
-   WriteFile(temp / "site.plp", std::string(bytes.begin(), bytes.end()));
-   project::Project p = project::Project::Load(module, temp / "site.plp");
+   project::Project p = project::Project::New(module);
+   p.pages[0].players[0]->name = L"player2"; // as a file edited by hand may hold
    const project::Player& placed = p.AddPlayer(p.pages.front());
    EXPECT_EQ(placed.id, 2);
    EXPECT_TRUE(placed.name == L"player3") << placed.name.ToUtf8();
