@@ -4,6 +4,7 @@
 #include "host/project/ProjectCommands.h"
 #include "host/project/ProjectFile.h"
 #include "host/project/SettingsFields.h"
+#include "host/publish/ProjectSite.h"
 
 #include <cstdio>
 #include <string>
@@ -101,13 +102,8 @@ int RunShow(CommandContext& context)
    auto shown = [&](const Player& player) { return !only || player.id == *only; };
 
    if (json) {
-      std::string s = "{\"file\":" + Json(file) + ",\"version\":" + std::to_string(p.version) + ",\"site\":{";
-      s += "\"publishFolders\":[";
-      for (int i = 0; i < p.site.publishFolders.GetSize(); ++i)
-         s += (i ? "," : "") + Json(p.site.publishFolders[i]);
-      s += "],\"rootFolder\":" + Json(p.site.rootFolder) + ",\"sharedFolder\":" + Json(p.site.sharedFolder) +
-           ",\"fontLibraryFolder\":" + Json(p.site.fontLibraryFolder) +
-           ",\"fontAwesomeFolder\":" + Json(p.site.fontAwesomeFolder) + "},\"pages\":[";
+      std::string s = "{\"file\":" + Json(file) + ",\"version\":" + std::to_string(p.version) +
+                      ",\"site\":" + PublishSettingsJson(StoredPublishSettings(p.site)) + ",\"pages\":[";
       for (std::size_t i = 0; i < p.pages.size(); ++i) {
          const Page& page = p.pages[i];
          s += (i ? ",{" : "{") + std::string("\"fileName\":") + Json(page.fileName) + ",\"title\":" + Json(page.title) +

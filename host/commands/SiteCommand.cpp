@@ -121,28 +121,11 @@ void PrintSettings(const SiteSettings& site)
    }
 }
 
-std::string SettingsJson(const PublishSettings& s)
-{
-   std::string json = "{\"publishFolders\":[";
-   for (std::size_t i = 0; i < s.folderMap.size(); ++i)
-      json += (i ? "," : "") + JsonString(s.folderMap[i]);
-   return json + "],\"rootFolder\":" + JsonString(s.rootFolder) + ",\"sharedFolder\":" + JsonString(s.sharedFolder) +
-          ",\"fontLibraryFolder\":" + JsonString(s.iconLibraryFolder) +
-          ",\"fontAwesomeFolder\":" + JsonString(s.fontAwesomeFolder) + "}";
-}
-
 // The stored settings, as show gives them, and what publish uses, with the host's defaults.
 std::string Json(const std::string& file, const SiteSettings& site)
 {
-   PublishSettings stored;
-   for (const CString& entry : site.publishFolders)
-      stored.folderMap.push_back(entry.ToUtf8());
-   stored.rootFolder = site.rootFolder.ToUtf8();
-   stored.sharedFolder = site.sharedFolder.ToUtf8();
-   stored.iconLibraryFolder = site.fontLibraryFolder.ToUtf8();
-   stored.fontAwesomeFolder = site.fontAwesomeFolder.ToUtf8();
-   return "{\"file\":" + JsonString(file) + ",\"site\":" + SettingsJson(stored) +
-          ",\"published\":" + SettingsJson(PublishSettingsOf(site)) + "}\n";
+   return "{\"file\":" + JsonString(file) + ",\"site\":" + PublishSettingsJson(StoredPublishSettings(site)) +
+          ",\"published\":" + PublishSettingsJson(PublishSettingsOf(site)) + "}\n";
 }
 
 int RunSite(CommandContext& context)

@@ -1,5 +1,6 @@
 #include "host/publish/ProjectSite.h"
 
+#include "host/Command.h"
 #include "host/project/ProjectFile.h"
 #include "host/project/ProjectPaths.h"
 
@@ -36,6 +37,28 @@ PublishSettings PublishSettingsOf(const project::SiteSettings& s)
    if (!s.fontAwesomeFolder.IsEmpty())
       settings.fontAwesomeFolder = s.fontAwesomeFolder.ToUtf8();
    return settings;
+}
+
+PublishSettings StoredPublishSettings(const project::SiteSettings& s)
+{
+   PublishSettings stored;
+   for (const CString& entry : s.publishFolders)
+      stored.folderMap.push_back(entry.ToUtf8());
+   stored.rootFolder = s.rootFolder.ToUtf8();
+   stored.sharedFolder = s.sharedFolder.ToUtf8();
+   stored.iconLibraryFolder = s.fontLibraryFolder.ToUtf8();
+   stored.fontAwesomeFolder = s.fontAwesomeFolder.ToUtf8();
+   return stored;
+}
+
+std::string PublishSettingsJson(const PublishSettings& s)
+{
+   std::string json = "{\"publishFolders\":[";
+   for (std::size_t i = 0; i < s.folderMap.size(); ++i)
+      json += (i ? "," : "") + JsonString(s.folderMap[i]);
+   return json + "],\"rootFolder\":" + JsonString(s.rootFolder) + ",\"sharedFolder\":" + JsonString(s.sharedFolder) +
+          ",\"fontLibraryFolder\":" + JsonString(s.iconLibraryFolder) +
+          ",\"fontAwesomeFolder\":" + JsonString(s.fontAwesomeFolder) + "}";
 }
 
 Site SiteOfProject(project::Project& p, const std::string& projectPath)
