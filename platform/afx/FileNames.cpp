@@ -16,9 +16,8 @@ bool IsKeptByte(wchar_t c)
 
 CString FileNameFromBytes(std::string_view bytes)
 {
-   CString text = CString::FromUtf8(bytes);
-   if (text.ToUtf8() == bytes)
-      return text;
+   if (CString::IsUtf8(bytes))
+      return CString::FromUtf8(bytes);
    std::wstring kept;
    kept.reserve(bytes.size());
    for (const char b : bytes) {
