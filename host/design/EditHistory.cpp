@@ -1,13 +1,10 @@
 #include "host/design/EditHistory.h"
 
+#include "host/design/PlayerGeometry.h"
+
 namespace design {
 
 namespace {
-
-bool SameRect(const RECT& a, const RECT& b)
-{
-   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
 
 bool SamePlayer(const project::PlayerData& a, const project::PlayerData& b)
 {

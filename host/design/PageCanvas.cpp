@@ -211,8 +211,7 @@ void PageCanvas::mouseMoveEvent(QMouseEvent* event)
                                                                 m_document.MinimumSize(m_selected));
    const RECT old = player->rect;
    m_document.SetRectLive(m_selected, next);
-   if (old.left != player->rect.left || old.top != player->rect.top || old.right != player->rect.right ||
-       old.bottom != player->rect.bottom) {
+   if (!SameRect(old, player->rect)) {
       Invalidate(old);
       Invalidate(player->rect);
    }

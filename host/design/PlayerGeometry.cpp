@@ -74,4 +74,9 @@ RECT AtLeast(const RECT& rect, SIZE minimum)
    return r;
 }
 
+bool SameRect(const RECT& a, const RECT& b)
+{
+   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
 } // namespace design

@@ -29,5 +29,7 @@ RECT MovedRect(const RECT& rect, int dx, int dy);
 RECT ResizedRect(const RECT& rect, Handle handle, int dx, int dy, SIZE minimum);
 // rect grown to the right and down until it is at least minimum.
 RECT AtLeast(const RECT& rect, SIZE minimum);
+// Whether a and b have the same four edges.
+bool SameRect(const RECT& a, const RECT& b);
 
 } // namespace design
