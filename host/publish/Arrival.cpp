@@ -10,6 +10,11 @@ namespace {
 
 constexpr std::size_t kBlock = 1 << 16;
 
+FileBefore Noted(const struct stat& info)
+{
+   return {true, info.st_dev, info.st_ino, info.st_ctim};
+}
+
 } // namespace
 
 FileBefore NoteFile(const std::string& path)
@@ -17,7 +22,7 @@ FileBefore NoteFile(const std::string& path)
    struct stat info {};
    if (::lstat(path.c_str(), &info) != 0)
       return {};
-   return {true, info.st_dev, info.st_ino, info.st_ctim};
+   return Noted(info);
 }
 
 FileBefore LookAt(const std::string& path, struct stat& followed, bool& found)
@@ -25,7 +30,7 @@ FileBefore LookAt(const std::string& path, struct stat& followed, bool& found)
    found = ::lstat(path.c_str(), &followed) == 0;
    if (!found)
       return {};
-   const FileBefore noted{true, followed.st_dev, followed.st_ino, followed.st_ctim};
+   const FileBefore noted = Noted(followed);
    if (S_ISLNK(followed.st_mode))
       found = ::stat(path.c_str(), &followed) == 0;
    return noted;

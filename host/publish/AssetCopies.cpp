@@ -9,15 +9,6 @@
 #include <map>
 #include <sys/stat.h>
 
-namespace {
-
-bool SameFile(const struct stat& a, const struct stat& b)
-{
-   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-} // namespace
-
 std::string AssetCopies::Describe(int track, bool audio, const std::string& source) const
 {
    return "player " + m_player.id + ", track " + std::to_string(track) + ": " + (audio ? "audio" : "cover") +
@@ -125,7 +116,7 @@ void AssetCopies::Check(std::vector<std::string>& out, std::vector<std::string>&
       if (!readable[i]) {
          m_warnings.emplace_back(a.track, Describe(a.track, a.audio, a.source) + " was not found");
       } else if (const std::size_t winner = last[a.target]; winner != i) {
-         if (!SameFile(sources[i], sources[winner]))
+         if (!PublishGuard::SameFile(sources[i], sources[winner]))
             m_warnings.emplace_back(a.track, Describe(a.track, a.audio, a.source) + " was replaced by track " +
                                                  std::to_string(m_copies[winner].track) +
                                                  "'s file of the same name at " + a.target);
@@ -136,7 +127,7 @@ void AssetCopies::Check(std::vector<std::string>& out, std::vector<std::string>&
          const FileBefore now = LookAt(a.target, target, found);
          if (!found) {
             errors.emplace_back(a.track, copy);
-         } else if (SameFile(sources[i], target)) {
+         } else if (PublishGuard::SameFile(sources[i], target)) {
             // The source is already where the page names it.
          } else if (!StillThere(now, a.before)) {
             // Replaced by this publish: it must hold the source's bytes.

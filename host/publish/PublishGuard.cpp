@@ -47,5 +47,10 @@ bool PublishGuard::SameFile(const std::string& a, const std::string& b)
 {
    struct stat x {
    }, y{};
-   return ::stat(a.c_str(), &x) == 0 && ::stat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+   return ::stat(a.c_str(), &x) == 0 && ::stat(b.c_str(), &y) == 0 && SameFile(x, y);
+}
+
+bool PublishGuard::SameFile(const struct stat& a, const struct stat& b)
+{
+   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }

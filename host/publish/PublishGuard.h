@@ -25,6 +25,8 @@ public:
    const std::string* InputOf(const struct stat& file) const;
    // True when both paths name one existing file.
    static bool SameFile(const std::string& a, const std::string& b);
+   // The same for two statuses already taken.
+   static bool SameFile(const struct stat& a, const struct stat& b);
 
 private:
    std::map<std::string, std::string> m_hostFiles;          // by lexically normal path
