@@ -61,18 +61,26 @@ BENCHMARK(BM_GetHtmlToUtf8)->Arg(10000)->Arg(100000)->Unit(benchmark::kMilliseco
 
 int main(int argc, char** argv)
 {
+   // By default the allocator recycles blocks below 32 MB between iterations, so the smaller
+   // playlists write into memory already mapped and the 100,000 track text (216 MB) alone pays
+   // for fresh, zeroed pages. Two modes take that difference away, for comparing scaling:
    // --fresh-memory: every large block comes straight from the kernel, as in a host process
-   // that publishes once. By default the allocator recycles blocks below 32 MB between
-   // iterations, so the smaller playlists write into memory already mapped and the 100,000
-   // track text (216 MB) alone pays for fresh, zeroed pages.
-   for (int i = 1; i < argc; ++i)
-      if (std::strcmp(argv[i], "--fresh-memory") == 0) {
-         mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-         mallopt(M_TRIM_THRESHOLD, 256 * 1024);
-         for (int j = i; j + 1 < argc; ++j)
-            argv[j] = argv[j + 1];
-         --argc;
-         break;
-      }
+   //                 that publishes once;
+   // --reuse-memory: every block, the largest too, is recycled between iterations.
+   for (int i = 1; i < argc; ++i) {
+      std::size_t threshold = 0;
+      if (std::strcmp(argv[i], "--fresh-memory") == 0)
+         threshold = 256 * 1024;
+      else if (std::strcmp(argv[i], "--reuse-memory") == 0)
+         threshold = std::size_t(1) << 30;
+      else
+         continue;
+      mallopt(M_MMAP_THRESHOLD, static_cast<int>(threshold));
+      mallopt(M_TRIM_THRESHOLD, static_cast<int>(threshold));
+      for (int j = i; j + 1 < argc; ++j)
+         argv[j] = argv[j + 1];
+      --argc;
+      break;
+   }
    return RunModuleBenchmarks(argc, argv);
 }
