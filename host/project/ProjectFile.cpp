@@ -2,7 +2,6 @@
 #include "host/project/ProjectFile.h"
 
 #include "extension/SettingsRanges.h"
-#include "host/PlayerIdentifier.h"
 #include "platform/afx/Archive.h"
 
 #include <algorithm>
@@ -128,8 +127,6 @@ Player& Project::AddPlayer(Page& page)
 std::unique_ptr<Player> PlayerFromData(const ExtensionModule& module, const PlayerData& data, int pageBreakpoint,
                                        const std::string& where)
 {
-   if (!IsPlayerIdentifier(data.name.ToUtf8()))
-      throw ProjectError(where + ": " + PlayerIdentifierProblem(data.name.ToUtf8()));
    auto player = std::make_unique<Player>(module);
    player->rect = SaneRect(data.rect);
    player->id = data.id;

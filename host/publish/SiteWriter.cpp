@@ -239,6 +239,9 @@ void CheckPublishFolders(const PublishSettings& settings)
                          "\" leads outside the site; give a folder relative to the output folder");
 }
 
+// A project written elsewhere may hold identifiers the page cannot use; the user's way out.
+constexpr const char* kRenameAdvice = "; give the player another with pagelathe rename";
+
 void ValidateSite(const Site& site)
 {
    CheckPublishFolders(site.settings);
@@ -252,9 +255,9 @@ void ValidateSite(const Site& site)
       names.push_back(Lower(page.fileName));
       for (const PlacedPlayer& p : page.players) {
          if (!IsPlayerIdentifier(p.id))
-            throw PublishError(PlayerIdentifierProblem(p.id));
+            throw PublishError("page " + page.fileName + ": " + PlayerIdentifierProblem(p.id) + kRenameAdvice);
          if (std::find(ids.begin(), ids.end(), p.id) != ids.end())
-            throw PublishError("two players share the identifier \"" + p.id + "\"");
+            throw PublishError("two players share the identifier \"" + p.id + "\"" + kRenameAdvice);
          ids.push_back(p.id);
       }
    }

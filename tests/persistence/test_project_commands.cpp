@@ -480,4 +480,55 @@ TEST_F(ProjectCommands, TheNextSaveRemovesWhatKilledSavesLeft)
              ".other.plp.Qwe456\n.site.plp.Busy00\n.site.plp.Html00\nsite.plp\n");
 }
 
+TEST_F(ProjectCommands, AnIdentifierThePageCannotUseOpensAndIsRenamedBeforePublishing)
+{
+   // As a file written by hand or by another program may hold: one player the page cannot
+   // start, beside a second player.
+   const std::string whole = ReadFile(m_file);
+   project::ProjectData d = project::ParseProject(reinterpret_cast<const BYTE*>(whole.data()), whole.size());
+   project::PlayerData second = d.pages[0].players[0];
+   second.id = 2;
+   second.name = L"player2";
+   d.pages[0].players[0].name = L"p$1";
+   d.pages[0].players.push_back(second);
+   const std::vector<BYTE> planted = project::FormatProject(d);
+   std::ofstream(m_file, std::ios::binary | std::ios::trunc)
+       .write(reinterpret_cast<const char*>(planted.data()), static_cast<std::streamsize>(planted.size()));
+
+   EXPECT_TRUE(Has(Run("show " + m_file).out, "player 1 \"p$1\" at"));
+   const std::string site = (m_dir / "site");
+   const CommandResult refused = Run("publish " + m_file + " -o " + site, true);
+   EXPECT_EQ(refused.status, 1);
+   EXPECT_TRUE(Has(refused.out, "page index.html: the player identifier \"p$1\" cannot serve as element id"))
+       << refused.out;
+   EXPECT_TRUE(Has(refused.out, "give the player another with pagelathe rename")) << refused.out;
+   EXPECT_FALSE(std::ifstream(site + "/index.html").good());
+
+   const struct {
+      const char* args;
+      int status;
+      const char* says;
+   } kRefusals[] = {
+       {"--player 1 FILE 'my-player'", 2, "the player identifier \"my-player\" cannot serve"},
+       {"--player 1 FILE player2", 2, "player 2 already has the identifier \"player2\""},
+       {"--player 1 FILE", 2, "give the player's new identifier"},
+       {"--player 9 FILE Box", 1, "there is no player with id 9"},
+       {"FILE Box", 1, "the project holds several players"},
+   };
+   for (const auto& c : kRefusals) {
+      std::string args = c.args;
+      args.replace(args.find("FILE"), 4, m_file);
+      const CommandResult r = Run("rename " + args, true);
+      EXPECT_EQ(r.status, c.status) << c.args;
+      EXPECT_TRUE(Has(r.out, c.says)) << c.args << ": " << r.out;
+      EXPECT_TRUE(ReadFile(m_file) == std::string(planted.begin(), planted.end())) << c.args;
+   }
+
+   ASSERT_EQ(Run("rename --player 1 " + m_file + " Music_Box").status, 0);
+   EXPECT_TRUE(Has(Run("show " + m_file).out, "player 1 \"Music_Box\" at"));
+   const CommandResult published = Run("publish " + m_file + " -o " + site, true);
+   ASSERT_EQ(published.status, 0) << published.out;
+   EXPECT_TRUE(Has(ReadFile(site + "/index.html"), "<div id=\"Music_Box\""));
+}
+
 } // namespace

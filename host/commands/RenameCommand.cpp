@@ -1,0 +1,47 @@
+// pagelathe rename: gives a player another identifier, the name the published page knows it by.
+#include "host/Command.h"
+#include "host/PlayerIdentifier.h"
+#include "host/project/ProjectCommands.h"
+#include "host/project/ProjectFile.h"
+
+namespace {
+
+using namespace project;
+
+int RunRename(CommandContext& context)
+{
+   std::vector<std::string>& args = context.args;
+   const std::optional<int> id = TakePlayerOption(args);
+   const std::string file = TakeFileArgument(args);
+   if (args.size() != 1)
+      throw UsageError("give the player's new identifier");
+   const std::string name = args[0];
+   if (!IsPlayerIdentifier(name))
+      throw UsageError(PlayerIdentifierProblem(name));
+
+   const ProjectLock lock(file);
+   Project p = Project::Load(context.Module(), lock.Path());
+   Player& player = p.SelectPlayer(id ? &*id : nullptr);
+   const CString newName = CString::FromUtf8(name);
+   for (const Page& page : p.pages)
+      for (const auto& other : page.players)
+         if (other.get() != &player && other->name == newName)
+            throw UsageError("player " + std::to_string(other->id) + " already has the identifier \"" + name + "\"");
+   player.name = newName;
+   p.Save(lock);
+   return 0;
+}
+
+const CommandRegistrar kRename{{
+    "rename",
+    "give a player another identifier",
+    "usage: pagelathe rename [--player ID] FILE NAME\n\n"
+    "Gives the player ID (or the only player) the identifier NAME. The identifier is the\n"
+    "player's element id, CSS selector and script name on the published page, so it is a letter\n"
+    "or _, then letters, digits or _, and no other player of the project has it. A project\n"
+    "whose identifiers break that rule opens as before, but is not published until they are\n"
+    "renamed.\n",
+    RunRename,
+}};
+
+} // namespace
