@@ -2,6 +2,7 @@
 // default site (one page, one player at its defaults playing the demo media).
 #include "host/Command.h"
 #include "host/ModuleLoader.h"
+#include "host/project/ProjectCommands.h"
 #include "host/project/ProjectFile.h"
 #include "host/publish/HostFiles.h"
 #include "host/publish/ProjectSite.h"
@@ -49,6 +50,8 @@ int RunPublish(CommandContext& context)
       throw UsageError("unexpected argument \"" + context.args[1] + "\"");
    if (!context.args.empty() && context.args[0].rfind("-", 0) == 0)
       throw UsageError("unknown option \"" + context.args[0] + "\"");
+   if (!context.args.empty())
+      project::RequireFileName(context.args[0]);
 
    const std::string jquery = RequireJquery();
    // With no project: the embedded default site, whose one player plays the demo media.

@@ -11,13 +11,19 @@
 
 namespace project {
 
+// An empty project name is a typing slip, refused before anything is opened.
+inline void RequireFileName(const std::string& file)
+{
+   if (file.empty())
+      throw UsageError("the project FILE cannot be an empty name");
+}
+
 // Removes and returns the first argument that is not an option; UsageError when there is none.
 inline std::string TakeFileArgument(std::vector<std::string>& args)
 {
    for (std::size_t i = 0; i < args.size(); ++i)
       if (args[i].empty() || args[i][0] != '-') {
-         if (args[i].empty())
-            throw UsageError("the project FILE cannot be an empty name");
+         RequireFileName(args[i]);
          std::string file = args[i];
          args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
          return file;

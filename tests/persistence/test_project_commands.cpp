@@ -385,6 +385,7 @@ TEST_F(ProjectCommands, ExitStatusesTellWhatHappened)
        {"show FILE >/dev/full", 1, "cannot write the output"},
        {"new '' >/dev/null", 2, "cannot be an empty name"},
        {"publish -o '' >/dev/null", 2, "output folder cannot be an empty name"},
+       {"publish '' >/dev/null", 2, "cannot be an empty name"},
        {"icons --html /nonexistent/x.html play >/dev/null", 1, "cannot write \"/nonexistent/x.html\""},
        {"tracks FILE add '' >/dev/null", 2, "add needs an audio file"},
        {"css --id '' >/dev/null", 2, "the player identifier \"\" cannot serve"},
