@@ -368,6 +368,13 @@ TEST_F(ProjectCommands, WhatANewerPagelatheWroteSurvivesASave)
                            "of them are unknown to this one), so it cannot be saved changed\n");
       EXPECT_TRUE(ReadFile(m_file) == saved);
    }
+   // The identifier is the container's, not the record's: renaming the newer player keeps it.
+   ASSERT_EQ(Run("rename --player 1 " + m_file + " newer").status, 0);
+   const std::string renamed = ReadFile(m_file);
+   const project::ProjectData now =
+       project::ParseProject(reinterpret_cast<const BYTE*>(renamed.data()), renamed.size());
+   EXPECT_TRUE(now.pages[0].players[0].name == L"newer");
+   EXPECT_EQ(now.pages[0].players[0].record, newer);
 }
 
 TEST_F(ProjectCommands, ExitStatusesTellWhatHappened)
