@@ -25,8 +25,9 @@ RegularFile::RegularFile(const std::string& path)
       return;
    }
    struct stat info {};
-   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-      m_problem = NotARegularFile(info.st_mode);
+   const bool known = ::fstat(fd, &info) == 0;
+   if (!known || !S_ISREG(info.st_mode)) {
+      m_problem = known ? NotARegularFile(info.st_mode) : std::strerror(errno);
       ::close(fd);
       return;
    }
