@@ -23,10 +23,8 @@ int RunRename(CommandContext& context)
    Project p = Project::Load(context.Module(), lock.Path());
    Player& player = p.SelectPlayer(id ? &*id : nullptr);
    const CString newName = CString::FromUtf8(name);
-   for (const Page& page : p.pages)
-      for (const auto& other : page.players)
-         if (other.get() != &player && other->name == newName)
-            throw UsageError("player " + std::to_string(other->id) + " already has the identifier \"" + name + "\"");
+   if (const Player* other = p.FindPlayerNamed(newName, &player))
+      throw UsageError("player " + std::to_string(other->id) + " already has the identifier \"" + name + "\"");
    player.name = newName;
    p.Save(lock);
    return 0;

@@ -104,11 +104,7 @@ Player& Project::AddPlayer(Page& page)
    // repeats one already in the project (a file edited by hand may hold "player<id>").
    for (int n = id;; ++n) {
       const CString name = CString::FromUtf8("player" + std::to_string(n));
-      bool taken = false;
-      for (const Page& pg : pages)
-         for (const auto& pl : pg.players)
-            taken = taken || pl->name == name;
-      if (!taken) {
+      if (!FindPlayerNamed(name)) {
          player->name = name;
          break;
       }
@@ -273,6 +269,15 @@ Player* Project::FindPlayer(int id) const
    for (const Page& page : pages)
       for (const auto& player : page.players)
          if (player->id == id)
+            return player.get();
+   return nullptr;
+}
+
+Player* Project::FindPlayerNamed(const CString& name, const Player* besides) const
+{
+   for (const Page& page : pages)
+      for (const auto& player : page.players)
+         if (player.get() != besides && player->name == name)
             return player.get();
    return nullptr;
 }

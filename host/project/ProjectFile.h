@@ -68,6 +68,8 @@ public:
 
    // A player by its id, or null.
    Player* FindPlayer(int id) const;
+   // A player other than besides with this identifier, or null.
+   Player* FindPlayerNamed(const CString& name, const Player* besides = nullptr) const;
    // The player meant by an optional --player id: that one, or the only player there is.
    // Raises ProjectError when there is no such player or the choice is ambiguous.
    Player& SelectPlayer(const int* id) const;
