@@ -27,6 +27,13 @@ protected:
       return RunCommand(std::string(PAGELATHE_EXE) + " " + args, merge);
    }
    std::string Show() { return Run("show --json " + m_file).out; }
+   // A table's command or message with "FILE" standing for the project.
+   std::string WithFile(std::string text) const
+   {
+      if (const std::size_t at = text.find("FILE"); at != std::string::npos)
+         text.replace(at, 4, m_file);
+      return text;
+   }
 
    TempFolder m_dir;
    std::string m_file;
@@ -359,9 +366,7 @@ TEST_F(ProjectCommands, WhatANewerPagelatheWroteSurvivesASave)
 
    // Changing the newer player itself would cut its record: refused, naming it.
    for (const char* change : {"set --player 1 FILE FontSize=14", "tracks --player 1 FILE remove 1"}) {
-      std::string command = change;
-      command.replace(command.find("FILE"), 4, m_file);
-      const CommandResult r = Run(command, true);
+      const CommandResult r = Run(WithFile(change), true);
       EXPECT_EQ(r.status, 1) << change;
       EXPECT_EQ(r.out, "pagelathe: " + m_file +
                            ": page 1, player 1 (id 1): its settings come from a newer Plura Music Player (3 bytes "
@@ -397,14 +402,9 @@ TEST_F(ProjectCommands, ExitStatusesTellWhatHappened)
        {"tracks FILE add '' >/dev/null", 2, "add needs an audio file"},
        {"css --id '' >/dev/null", 2, "the player identifier \"\" cannot serve"},
    };
-   auto withFile = [&](std::string text) {
-      if (const std::size_t at = text.find("FILE"); at != std::string::npos)
-         text.replace(at, 4, m_file);
-      return text;
-   };
    for (Case& c : cases) {
-      c.args = withFile(c.args);
-      c.error = withFile(c.error);
+      c.args = WithFile(c.args);
+      c.error = WithFile(c.error);
       SCOPED_TRACE(c.args);
       const std::string before = ReadFile(m_file);
       const CommandResult r = RunCommand("{ " + exe + " " + c.args + "; }", true);
@@ -524,9 +524,7 @@ TEST_F(ProjectCommands, AnIdentifierThePageCannotUseOpensAndIsRenamedBeforePubli
        {"FILE Box", 1, "the project holds several players"},
    };
    for (const auto& c : kRefusals) {
-      std::string args = c.args;
-      args.replace(args.find("FILE"), 4, m_file);
-      const CommandResult r = Run("rename " + args, true);
+      const CommandResult r = Run("rename " + WithFile(c.args), true);
       EXPECT_EQ(r.status, c.status) << c.args;
       EXPECT_TRUE(Has(r.out, c.says)) << c.args << ": " << r.out;
       EXPECT_TRUE(ReadFile(m_file) == std::string(planted.begin(), planted.end())) << c.args;
