@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 namespace {
@@ -29,6 +30,9 @@ void RefuseFoldersLeadingOutside(const std::string& outputFolder, const std::vec
    const std::string root = Resolved(outputFolder);
    if (root.empty())
       return;
+   // The sub-folders share their first steps (every mapped folder is listed below the pages'
+   // folder and below the root folder): each step is resolved once, true when it exists.
+   std::map<std::string, bool> resolved;
    for (const std::string& sub : subFolders) {
       // Each step down, since a link higher up carries everything below it elsewhere.
       std::string relative;
@@ -38,12 +42,16 @@ void RefuseFoldersLeadingOutside(const std::string& outputFolder, const std::vec
             slash = sub.size();
          if (slash > from) {
             relative += (relative.empty() ? "" : "/") + sub.substr(from, slash - from);
-            const std::string target = Resolved(outputFolder + "/" + relative);
-            if (target.empty())
+            const auto [known, fresh] = resolved.try_emplace(relative, false);
+            if (fresh) {
+               const std::string target = Resolved(outputFolder + "/" + relative);
+               if (!target.empty() && !IsWithin(target, root))
+                  throw PublishError("the sub-folder " + relative + " of " + outputFolder + " leads outside it, to " +
+                                     target + "; nothing was published");
+               known->second = !target.empty();
+            }
+            if (!known->second)
                break;
-            if (!IsWithin(target, root))
-               throw PublishError("the sub-folder " + relative + " of " + outputFolder + " leads outside it, to " +
-                                  target + "; nothing was published");
          }
          from = slash + 1;
       }
