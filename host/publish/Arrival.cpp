@@ -17,14 +17,6 @@ FileBefore Noted(const struct stat& info)
 
 } // namespace
 
-FileBefore NoteFile(const std::string& path)
-{
-   struct stat info {};
-   if (::lstat(path.c_str(), &info) != 0)
-      return {};
-   return Noted(info);
-}
-
 FileBefore LookAt(const std::string& path, struct stat& followed, bool& found)
 {
    found = ::lstat(path.c_str(), &followed) == 0;
@@ -34,11 +26,6 @@ FileBefore LookAt(const std::string& path, struct stat& followed, bool& found)
    if (S_ISLNK(followed.st_mode))
       found = ::stat(path.c_str(), &followed) == 0;
    return noted;
-}
-
-bool StillThere(const std::string& path, const FileBefore& before)
-{
-   return StillThere(NoteFile(path), before);
 }
 
 bool StillThere(const FileBefore& now, const FileBefore& before)

@@ -18,15 +18,12 @@ struct FileBefore {
    struct timespec changed {};
 };
 
-FileBefore NoteFile(const std::string& path);
-// True when the file noted before is still there, unreplaced and unchanged.
-bool StillThere(const std::string& path, const FileBefore& before);
-bool StillThere(const FileBefore& now, const FileBefore& before);
-
-// What stands at path now, as NoteFile notes it, and its status with links followed in
-// followed (false when nothing is there or a link leads nowhere): one look at the path, a
-// second only for a link.
+// What stands at path now (the path itself, a link not followed), and its status with links
+// followed in followed (false when nothing is there or a link leads nowhere): one look at the
+// path, a second only for a link.
 FileBefore LookAt(const std::string& path, struct stat& followed, bool& found);
+// True when the file noted before is still there, unreplaced and unchanged.
+bool StillThere(const FileBefore& now, const FileBefore& before);
 
 // A copy that already holds the same file as its source: the same size and modification time.
 bool SameSizeAndTime(const struct stat& source, const struct stat& copy);

@@ -444,15 +444,16 @@ PublishResult PublishSite(const Site& site, const PublishOptions& options)
          progress("copying the files of " + p.id);
          AssetCopies assets(p, folders, copyRoot, guard);
          std::vector<std::pair<std::string, FileBefore>> runtimeFiles;
+         std::vector<const char*> runtimeKept; // runtime files whose place is an input
          for (const char* file : kRuntimeFiles) {
             const std::string path = out + folders.Place(file);
-            runtimeFiles.emplace_back(path, NoteFile(path));
+            struct stat standing {};
+            bool found = false;
+            runtimeFiles.emplace_back(path, LookAt(path, standing, found));
+            if (found && guard.InputOf(standing))
+               runtimeKept.push_back(file);
          }
          assets.Withhold();
-         std::vector<const char*> runtimeKept; // runtime files whose place is an input
-         for (const char* file : kRuntimeFiles)
-            if (guard.InputAt(out + folders.Place(file)))
-               runtimeKept.push_back(file);
          if (runtimeKept.empty()) {
             p.object->CopyFiles(PathText(out), L"");
          } else {
@@ -486,11 +487,16 @@ PublishResult PublishSite(const Site& site, const PublishOptions& options)
          result.copiesSkipped += assets.CopiesSkipped();
          // The module reports nothing but writes its two runtime files every time: one missing,
          // or the older one still in place, means its folder could not be written.
-         for (const auto& [path, before] : runtimeFiles)
-            if (!runtimeRefused.count(fs::path(path).filename().string()) &&
-                (!fs::is_regular_file(path) || StillThere(path, before)))
+         for (const auto& [path, before] : runtimeFiles) {
+            if (runtimeRefused.count(fs::path(path).filename().string()))
+               continue;
+            struct stat standing {};
+            bool found = false;
+            const FileBefore now = LookAt(path, standing, found);
+            if (!found || !S_ISREG(standing.st_mode) || StillThere(now, before))
                result.errors.push_back(path + ": the player's runtime file was not written" +
                                        (before.existed ? " (an older one stays)" : ""));
+         }
       }
    }
    // What arrived is compared with what was written, after every write of the publish.
