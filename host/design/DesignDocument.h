@@ -19,6 +19,7 @@
 #include "host/design/EditHistory.h"
 #include "host/project/ProjectFile.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -66,7 +67,8 @@ public:
    std::optional<std::size_t> Redo();
    const EditHistory& History() const { return m_history; }
 
-   // Whether saving would write anything other than what the file holds.
+   // Whether there are edits since the file was read or last written; undoing or redoing back
+   // to that point leaves none. A project not yet written always has.
    bool IsModified() const;
    void Save();
 
@@ -75,7 +77,6 @@ private:
    void Restore(std::size_t page, const PageState& state);
    // Makes one step from before to the page's state now; false (no step) when they are the same.
    bool Commit(const char* label, PageState before);
-   std::vector<BYTE> Bytes() const;
 
    std::string m_path;
    project::ProjectLock m_lock; // held while the project is open, as every changing command holds it
@@ -84,7 +85,7 @@ private:
    EditHistory m_history;
    std::optional<PageState> m_gesture;
    bool m_new = false;
-   std::vector<BYTE> m_saved; // what the file holds; empty for a project not yet written
+   std::optional<std::uint64_t> m_saved; // the history's generation the file holds; none before the first save
 };
 
 } // namespace design
