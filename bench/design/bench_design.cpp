@@ -2,6 +2,7 @@
 // moves, the player is told with Move, and what changed is repainted), a repaint of the whole
 // page, and opening the window on the project until its first paint is done. Runs offscreen;
 // the module is loaded with dlopen as the host loads it.
+#include "bench/support/BenchMain.h" // ReportAggregatesOf; its main is for a linked module, not this one
 #include "host/ModuleLoader.h"
 #include "host/design/DesignDocument.h"
 #include "host/design/DesignWindow.h"
@@ -79,7 +80,7 @@ void BM_DragStepOnTwentyPlayers(benchmark::State& state)
    }
    QTest::mouseRelease(&canvas, Qt::LeftButton, {}, at);
 }
-BENCHMARK(BM_DragStepOnTwentyPlayers)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DragStepOnTwentyPlayers)->Unit(benchmark::kMillisecond)->Apply(ReportAggregatesOf<10>);
 
 // Every player drawn again (after a breakpoint switch or an undo).
 void BM_RepaintTwentyPlayers(benchmark::State& state)
@@ -89,7 +90,7 @@ void BM_RepaintTwentyPlayers(benchmark::State& state)
    for (auto _ : state)
       canvas.repaint();
 }
-BENCHMARK(BM_RepaintTwentyPlayers)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RepaintTwentyPlayers)->Unit(benchmark::kMillisecond)->Apply(ReportAggregatesOf<10>);
 
 // From the project file to the window's first paint: 20 objects made and loaded through the
 // module, the window built, shown and painted.
@@ -105,7 +106,7 @@ void BM_OpenWindowOnTwentyPlayers(benchmark::State& state)
       state.ResumeTiming();
    }
 }
-BENCHMARK(BM_OpenWindowOnTwentyPlayers)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OpenWindowOnTwentyPlayers)->Unit(benchmark::kMillisecond)->Apply(ReportAggregatesOf<10>);
 
 } // namespace
 
