@@ -6,6 +6,8 @@
 #include "platform/afx/StringFunctions.h"
 #include "platform/kernel/FileSystem.h"
 #include "rules/PathRules.h"
+#include "rules/SubFolderTable.h"
+#include "web/PublishFolders.h"
 
 #include <map>
 #include <string>
@@ -47,17 +49,19 @@ bool HoldsSameFile(const CString& source, const CString& destination)
 int CPagelatheExtension::CopyFiles(const wchar_t* folder, const wchar_t*)
 {
    const CString root = GetPublishRoot(folder);
-   // Each sub-folder is made once, by the first file bound for it, rather than once per file:
-   // a thousand tracks would otherwise make the same folders a thousand times over.
-   std::map<std::wstring, CString> prepared; // sub-folder, the prefix of its files
+   // The folder map is read once for every file. Each sub-folder is made once, by the first file
+   // bound for it, rather than once per file: a thousand tracks would otherwise make the same
+   // folders a thousand times over.
+   const SubFolderTable folders(m_PublishFolders);
+   std::map<std::wstring_view, CString> prepared; // sub-folder, the prefix of its files
    auto copyAsset = [&](const CString& path) {
       const CString fileName = ExtractFileName(path);
       // A name such as ".." would land outside the sub-folder, so it is never copied.
       if (IsUrl(path) || !IsPlainFileName(fileName.str()))
          return;
-      const auto [place, fresh] = prepared.try_emplace(GetPublishSubFolder(path).str());
+      const auto [place, fresh] = prepared.try_emplace(folders.Find(path.str()));
       if (fresh)
-         place->second = PrepareImagesFolder(root, path);
+         place->second = PrepareSubFolder(root, place->first);
       const CString destination = root + place->second + fileName;
       if (!HoldsSameFile(path, destination))
          CopyFileW(path, destination);
@@ -71,7 +75,7 @@ int CPagelatheExtension::CopyFiles(const wchar_t* folder, const wchar_t*)
          copyAsset(cover);
    }
    const CString page(folder);
-   WriteResourceFile(L"plura-music-player.min.js", L"JS", page + PrepareImagesFolder(page, L"x.js"));
-   WriteResourceFile(L"plura-music-player.css", L"CSS", page + PrepareImagesFolder(page, L"x.css"));
+   WriteResourceFile(L"plura-music-player.min.js", L"JS", page + PrepareSubFolder(page, folders.Find(L"x.js")));
+   WriteResourceFile(L"plura-music-player.css", L"CSS", page + PrepareSubFolder(page, folders.Find(L"x.css")));
    return 1;
 }

@@ -49,13 +49,18 @@ CString CPagelatheExtension::GetPublishSubFolder(const wchar_t* path)
    return CString(std::wstring(SubFolderTable(m_PublishFolders).Find(path)));
 }
 
+CString PrepareSubFolder(const CString& root, std::wstring_view subFolder)
+{
+   if (subFolder.empty())
+      return CString();
+   const CString folder{std::wstring(subFolder)};
+   CreateFolderPath(root + folder);
+   return folder + L'/';
+}
+
 CString CPagelatheExtension::PrepareImagesFolder(const wchar_t* root, const wchar_t* path)
 {
-   const CString subFolder = GetPublishSubFolder(path);
-   if (subFolder.IsEmpty())
-      return CString();
-   CreateFolderPath(CString(root) + subFolder);
-   return subFolder + L'/';
+   return PrepareSubFolder(root, GetPublishSubFolder(path).str());
 }
 
 int CPagelatheExtension::GetAssetCount()
