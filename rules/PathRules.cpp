@@ -25,3 +25,10 @@ bool IsPlainFileName(std::wstring_view name)
 {
    return !name.empty() && name != std::wstring_view(L".") && name != std::wstring_view(L"..");
 }
+
+std::string WithTrailingSlash(std::string folder)
+{
+   if (!folder.empty() && folder.back() != '/')
+      folder += '/';
+   return folder;
+}

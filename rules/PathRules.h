@@ -4,6 +4,7 @@
 
 #include "platform/afx/CString.h"
 
+#include <string>
 #include <string_view>
 
 // True when the text, in lower case, holds "http:" or "https:" anywhere: such a field is a URL
@@ -28,3 +29,7 @@ inline CString ExtractFileName(const CString& path)
 // True when a file name, once appended to a folder, still names an entry inside that folder.
 // ".", ".." and the empty name do not.
 bool IsPlainFileName(std::wstring_view name);
+
+// A folder that file names are appended to ends with "/"; typed without one it gets it, so that
+// "assets" does not become "assetsmedia/a.mp3". An empty folder (none) stays empty.
+std::string WithTrailingSlash(std::string folder);

@@ -4,8 +4,10 @@
 #include "host/ModuleLoader.h"
 #include "platform/kernel/ReplaceFile.h"
 #include "rules/HtmlEscape.h"
+#include "rules/PathRules.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -30,10 +32,8 @@ int RunIcons(CommandContext& context)
    std::string fontAwesome =
        TakeOption(context.args, "--font-awesome").value_or("/usr/share/fonts/truetype/font-awesome/");
    const std::optional<std::string> html = TakeOption(context.args, "--html");
-   if (!library.empty() && library.back() != '/')
-      library += '/';
-   if (!fontAwesome.empty() && fontAwesome.back() != '/')
-      fontAwesome += '/';
+   library = WithTrailingSlash(std::move(library));
+   fontAwesome = WithTrailingSlash(std::move(fontAwesome));
    for (const std::string& arg : context.args)
       if (arg.size() > 1 && arg[0] == '-' && arg[1] == '-')
          throw UsageError("unknown option \"" + arg + "\"");

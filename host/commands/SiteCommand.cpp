@@ -5,6 +5,7 @@
 #include "host/project/ProjectFile.h"
 #include "host/publish/ProjectSite.h"
 #include "host/publish/SiteWriter.h"
+#include "rules/PathRules.h"
 #include "rules/SubFolderTable.h"
 
 #include <cstdio>
@@ -17,14 +18,10 @@ using namespace project;
 constexpr const char* kFolderPrefix = "Folder.";
 
 // The prefixes a page writes file names after, and the folders the module appends font file
-// names to, end with "/"; typed without one they get it, so that "assets" does not become the
-// dead link "assetsmedia/a.mp3".
-CString WithTrailingSlash(const std::string& text)
+// names to, are folders with their "/".
+CString FolderSetting(const std::string& text)
 {
-   CString folder = CString::FromUtf8(text);
-   if (!folder.IsEmpty() && folder[folder.GetLength() - 1] != L'/')
-      folder += L'/';
-   return folder;
+   return CString::FromUtf8(WithTrailingSlash(text));
 }
 
 // The stored folder map, or the host's defaults when the project leaves it empty, so that one
@@ -76,11 +73,11 @@ void Apply(SiteSettings& site, const std::string& assignment)
    if (name == "RootFolder")
       site.rootFolder = CString::FromUtf8(value);
    else if (name == "SharedFolder")
-      site.sharedFolder = WithTrailingSlash(value);
+      site.sharedFolder = FolderSetting(value);
    else if (name == "FontLibraryFolder")
-      site.fontLibraryFolder = WithTrailingSlash(value);
+      site.fontLibraryFolder = FolderSetting(value);
    else if (name == "FontAwesomeFolder")
-      site.fontAwesomeFolder = WithTrailingSlash(value);
+      site.fontAwesomeFolder = FolderSetting(value);
    else if (name == "Folders") {
       if (!value.empty())
          throw UsageError("Folders takes only an empty value (the host's default folder map); "

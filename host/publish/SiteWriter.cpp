@@ -70,13 +70,6 @@ bool StaysInside(const std::string& relative)
    return true;
 }
 
-std::string WithSlash(std::string folder)
-{
-   if (folder.empty() || folder.back() != '/')
-      folder += '/';
-   return folder;
-}
-
 // Style text as it may stand inside the page's style element: "</" becomes "<\\/", which CSS
 // reads as the same two characters, so that a font name such as "</style>" cannot end the
 // element and put its remainder into the page as markup.
@@ -318,11 +311,11 @@ PublishResult PublishSite(const Site& site, const PublishOptions& options)
    fs::create_directories(options.outputFolder, error);
    if (error)
       throw PublishError("cannot create output folder " + options.outputFolder + ": " + error.message());
-   const std::string out = WithSlash(fs::absolute(options.outputFolder).lexically_normal().string());
+   const std::string out = WithTrailingSlash(fs::absolute(options.outputFolder).lexically_normal().string());
    if (!fs::is_directory(out) || ::access(out.c_str(), W_OK | X_OK) != 0)
       throw PublishError("cannot write into output folder " + options.outputFolder + ": " +
                          (fs::is_directory(out) ? Reason() : std::string("not a folder")));
-   const std::string root = s.rootFolder.empty() ? std::string() : WithSlash(out + s.rootFolder);
+   const std::string root = s.rootFolder.empty() ? std::string() : WithTrailingSlash(out + s.rootFolder);
    const FolderMap folders(s.folderMap);
    // Every folder the site writes into: the root folder, and each mapped sub-folder below the
    // pages' folder (runtime files, jQuery) and below the root folder (assets).
@@ -331,7 +324,7 @@ PublishResult PublishSite(const Site& site, const PublishOptions& options)
       const std::string place = folders.Place("x." + entry.substr(0, entry.find('|')));
       const std::string sub = place.substr(0, place.rfind('/') == std::string::npos ? 0 : place.rfind('/'));
       writtenFolders.push_back(sub);
-      writtenFolders.push_back(s.rootFolder.empty() ? sub : WithSlash(s.rootFolder) + sub);
+      writtenFolders.push_back(s.rootFolder.empty() ? sub : WithTrailingSlash(s.rootFolder) + sub);
    }
    RefuseFoldersLeadingOutside(out, writtenFolders);
    if (!root.empty()) {
