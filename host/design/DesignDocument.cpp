@@ -53,7 +53,7 @@ DesignDocument::DesignDocument(const ExtensionModule& module, std::string path)
 {
    m_new = !Exists(m_path);
    if (!m_new)
-      m_saved = m_history.Generation();
+      m_saved = Bytes();
 }
 
 void DesignDocument::SelectPage(std::size_t index)
@@ -171,13 +171,13 @@ std::optional<std::size_t> DesignDocument::Redo()
 
 bool DesignDocument::IsModified() const
 {
-   return m_saved != m_history.Generation();
+   return m_saved.empty() || Bytes() != m_saved;
 }
 
 void DesignDocument::Save()
 {
    m_project.Save(m_lock);
-   m_saved = m_history.Generation();
+   m_saved = Bytes();
 }
 
 PageState DesignDocument::StateOf(std::size_t page) const
@@ -223,6 +223,11 @@ bool DesignDocument::Commit(const char* label, PageState before)
       return false;
    m_history.Push(Edit{label, m_page, std::move(before), std::move(after)});
    return true;
+}
+
+std::vector<BYTE> DesignDocument::Bytes() const
+{
+   return project::FormatProject(m_project.ToData());
 }
 
 } // namespace design

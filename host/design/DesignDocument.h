@@ -19,7 +19,6 @@
 #include "host/design/EditHistory.h"
 #include "host/project/ProjectFile.h"
 
-#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -67,8 +66,7 @@ public:
    std::optional<std::size_t> Redo();
    const EditHistory& History() const { return m_history; }
 
-   // Whether there are edits since the file was read or last written; undoing or redoing back
-   // to that point leaves none. A project not yet written always has.
+   // Whether saving would write anything other than what the file holds.
    bool IsModified() const;
    void Save();
 
@@ -77,6 +75,7 @@ private:
    void Restore(std::size_t page, const PageState& state);
    // Makes one step from before to the page's state now; false (no step) when they are the same.
    bool Commit(const char* label, PageState before);
+   std::vector<BYTE> Bytes() const;
 
    std::string m_path;
    project::ProjectLock m_lock; // held while the project is open, as every changing command holds it
@@ -85,7 +84,7 @@ private:
    EditHistory m_history;
    std::optional<PageState> m_gesture;
    bool m_new = false;
-   std::optional<std::uint64_t> m_saved; // the history's generation the file holds; none before the first save
+   std::vector<BYTE> m_saved; // what the file holds; empty for a project not yet written
 };
 
 } // namespace design

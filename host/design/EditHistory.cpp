@@ -27,12 +27,9 @@ bool SameState(const PageState& a, const PageState& b)
 void EditHistory::Push(Edit edit)
 {
    m_edits.erase(m_edits.begin() + static_cast<std::ptrdiff_t>(m_done), m_edits.end());
-   edit.generation = ++m_given;
    m_edits.push_back(std::move(edit));
-   if (m_edits.size() > kDepth) {
-      m_base = m_edits.front().generation;
+   if (m_edits.size() > kDepth)
       m_edits.pop_front();
-   }
    m_done = m_edits.size();
 }
 

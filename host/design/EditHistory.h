@@ -8,7 +8,6 @@
 #include "host/project/ProjectFormat.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -28,7 +27,6 @@ struct Edit {
    std::size_t page = 0;
    PageState before;
    PageState after;
-   std::uint64_t generation = 0; // given by EditHistory::Push
 };
 
 class EditHistory {
@@ -47,15 +45,10 @@ public:
    // The label of what Undo or Redo would act on; empty when nothing.
    std::string UndoLabel() const { return CanUndo() ? m_edits[m_done - 1].label : std::string(); }
    std::string RedoLabel() const { return CanRedo() ? m_edits[m_done].label : std::string(); }
-   // Names the state the edits in effect lead to: undo and redo back to a state give its number
-   // again, and every new edit a number not given before (0 is the state before any edit).
-   std::uint64_t Generation() const { return m_done > 0 ? m_edits[m_done - 1].generation : m_base; }
 
 private:
    std::deque<Edit> m_edits;
-   std::size_t m_done = 0;    // edits [0, m_done) are in effect
-   std::uint64_t m_given = 0; // the last generation given
-   std::uint64_t m_base = 0;  // the state before the oldest edit kept
+   std::size_t m_done = 0; // edits [0, m_done) are in effect
 };
 
 } // namespace design
