@@ -3,7 +3,7 @@
 
 #include "platform/afx/RegularFile.h"
 
-#include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -13,6 +13,23 @@ constexpr std::size_t kBlock = 1 << 16;
 FileBefore Noted(const struct stat& info)
 {
    return {true, info.st_dev, info.st_ino, info.st_ctim};
+}
+
+// Reads the file to its end in blocks, handing each to matches, the last one empty; false when
+// the file cannot be read or matches says no.
+template <class Matches> bool ReadsAs(const std::string& path, Matches matches)
+{
+   RegularFile file(path);
+   if (!file.IsOpen())
+      return false;
+   std::vector<char> block(kBlock);
+   for (;;) {
+      const std::ptrdiff_t n = file.Read(block.data(), kBlock);
+      if (n < 0 || !matches(std::string_view(block.data(), static_cast<std::size_t>(n))))
+         return false;
+      if (n == 0)
+         return true;
+   }
 }
 
 } // namespace
@@ -43,34 +60,23 @@ bool SameSizeAndTime(const struct stat& source, const struct stat& copy)
 
 bool SameContent(const std::string& a, const std::string& b)
 {
-   RegularFile x(a), y(b);
-   if (!x.IsOpen() || !y.IsOpen())
+   RegularFile other(b);
+   if (!other.IsOpen())
       return false;
-   std::vector<char> bx(kBlock), by(kBlock);
-   for (;;) {
-      const std::ptrdiff_t nx = x.Read(bx.data(), kBlock);
-      const std::ptrdiff_t ny = y.Read(by.data(), kBlock);
-      if (nx < 0 || ny < 0 || nx != ny || std::memcmp(bx.data(), by.data(), static_cast<std::size_t>(nx)) != 0)
-         return false;
-      if (nx == 0)
-         return true;
-   }
+   std::vector<char> block(kBlock);
+   return ReadsAs(a, [&](std::string_view read) {
+      const std::ptrdiff_t n = other.Read(block.data(), kBlock);
+      return n >= 0 && std::string_view(block.data(), static_cast<std::size_t>(n)) == read;
+   });
 }
 
 bool HoldsContent(const std::string& path, const std::string& content)
 {
-   RegularFile file(path);
-   if (!file.IsOpen())
-      return false;
-   std::vector<char> block(kBlock);
-   std::size_t at = 0;
-   for (;;) {
-      const std::ptrdiff_t n = file.Read(block.data(), kBlock);
-      if (n < 0 || static_cast<std::size_t>(n) > content.size() - at ||
-          std::memcmp(block.data(), content.data() + at, static_cast<std::size_t>(n)) != 0)
+   std::string_view rest = content;
+   return ReadsAs(path, [&](std::string_view read) {
+      if (rest.substr(0, read.size()) != read)
          return false;
-      at += static_cast<std::size_t>(n);
-      if (n == 0)
-         return at == content.size();
-   }
+      rest.remove_prefix(read.size());
+      return !read.empty() || rest.empty();
+   });
 }
