@@ -30,6 +30,14 @@ protected:
       return CString::FromUtf8(temp / ("sources/" + name));
    }
    PublishResult Publish(const Site& site) { return PublishSite(site, {temp / "out", jquery, nullptr, {}}); }
+   // The page of one player whose font has the given name.
+   std::string PageWithFont(const wchar_t* font)
+   {
+      CPagelatheExtension o;
+      o.m_FontName = font;
+      Publish({DefaultPublishSettings(), {{"index.html", "Fonts", {}, {{"one", {0, 0, 400, 500}, &o}}}}});
+      return ReadFile(temp / "out/index.html");
+   }
 
    TempFolder temp;
    std::string jquery = std::string(PLURA_SOURCE_TREE) + "/node_modules/jquery/dist/jquery.min.js";
@@ -111,24 +119,14 @@ TEST_F(SiteWriterTest, RootFolderWithSharedPrefixAndTwoPlayers)
 
 TEST_F(SiteWriterTest, AFontNameCannotEndTheStyleElement)
 {
-   CPagelatheExtension a;
-   a.m_FontName = L"X</style><script>alert(1)</script>";
-   Site site{DefaultPublishSettings(), {}};
-   site.pages.push_back({"index.html", "Fonts", {}, {{"one", {0, 0, 400, 500}, &a}}});
-   Publish(site);
-   const std::string html = ReadFile(temp / "out/index.html");
+   const std::string html = PageWithFont(L"X</style><script>alert(1)</script>");
    EXPECT_EQ(Count(html, "</style>"), 1u);
    EXPECT_NE(html.find("font-family: \"X<\\/style><script>alert(1)<\\/script>\";"), std::string::npos);
 }
 
 TEST_F(SiteWriterTest, AFontNameIsOneCssStringInThePageStyleToo)
 {
-   CPagelatheExtension a;
-   a.m_FontName = L"Noto \"Sans\"\\\n";
-   Site site{DefaultPublishSettings(), {}};
-   site.pages.push_back({"index.html", "Fonts", {}, {{"one", {0, 0, 400, 500}, &a}}});
-   Publish(site);
-   const std::string html = ReadFile(temp / "out/index.html");
+   const std::string html = PageWithFont(L"Noto \"Sans\"\\\n");
    EXPECT_NE(html.find("   font-family: \"Noto \\\"Sans\\\"\\\\\\a \", sans-serif;\r\n"), std::string::npos) << html;
    EXPECT_NE(html.find("   font-family: \"Noto \\\"Sans\\\"\\\\\\a \";\r\n"), std::string::npos) << html;
 }
