@@ -4,8 +4,8 @@
 
 namespace {
 
-constexpr wchar_t kFirstKeptByte = 0xDC80;
-constexpr wchar_t kLastKeptByte = 0xDCFF;
+constexpr wchar_t kFirstKeptByte = KeptByteCharacter(0x80);
+constexpr wchar_t kLastKeptByte = KeptByteCharacter(0xFF);
 
 bool IsKeptByte(wchar_t c)
 {
@@ -22,7 +22,7 @@ CString FileNameFromBytes(std::string_view bytes)
    kept.reserve(bytes.size());
    for (const char b : bytes) {
       const auto byte = static_cast<unsigned char>(b);
-      kept += byte < 0x80 ? static_cast<wchar_t>(byte) : static_cast<wchar_t>(kFirstKeptByte + (byte - 0x80));
+      kept += byte < 0x80 ? static_cast<wchar_t>(byte) : KeptByteCharacter(byte);
    }
    return CString(std::move(kept));
 }

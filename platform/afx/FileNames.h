@@ -12,6 +12,11 @@
 #include <string>
 #include <string_view>
 
+// The character that stands for a byte past ASCII that no text holds (U+DC80 + byte - 0x80).
+constexpr wchar_t KeptByteCharacter(unsigned char byte)
+{
+   return static_cast<wchar_t>(0xDC00 + byte);
+}
 // The text for a name (or path) read from the file system.
 CString FileNameFromBytes(std::string_view bytes);
 // The bytes to open for a name or path, text as UTF-8 and every kept byte as itself.

@@ -1,6 +1,7 @@
 // The publish step's file operations on POSIX calls (see FileSystem.h).
 #include "platform/kernel/FileSystem.h"
 
+#include "platform/afx/FileNames.h"
 #include "platform/kernel/ReplaceFile.h"
 
 #include <cerrno>
@@ -11,10 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Bytes of a path that are not UTF-8 stand as U+DC80..U+DCFF, lone low surrogates that no
-// decoded text holds.
-constexpr wchar_t kKeptByte = 0xDC00;
 
 // 100 ns intervals since 1601-01-01, Windows' file time.
 FILETIME FileTimeOf(const struct timespec& t)
@@ -63,7 +60,7 @@ CString PathText(const std::string& bytes)
          text += one[0];
          i += length;
       } else {
-         text += static_cast<wchar_t>(kKeptByte + lead);
+         text += KeptByteCharacter(lead);
          ++i;
       }
    }
@@ -72,20 +69,7 @@ CString PathText(const std::string& bytes)
 
 std::string PathBytes(const CString& path)
 {
-   const std::wstring& text = path.str();
-   std::string bytes;
-   bytes.reserve(text.size());
-   std::size_t run = 0; // start of the characters not yet encoded
-   for (std::size_t i = 0; i <= text.size(); ++i) {
-      const bool kept = i < text.size() && text[i] >= kKeptByte + 0x80 && text[i] <= kKeptByte + 0xFF;
-      if (i < text.size() && !kept)
-         continue;
-      bytes += CString(text.substr(run, i - run)).ToUtf8();
-      if (kept)
-         bytes += static_cast<char>(text[i] - kKeptByte);
-      run = i + 1;
-   }
-   return bytes;
+   return FileNameToBytes(path);
 }
 
 bool CreateDirectoryW(const CString& path)
