@@ -7,6 +7,7 @@
 #include "icons/JsonReader.h"
 
 #include "bench/icons/JsmnPeer.h"
+#include "bench/support/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -167,7 +168,7 @@ void BM_GetIconSvgPlay(benchmark::State& state)
    for (auto _ : state)
       benchmark::DoNotOptimize(p.GetIconSVG(L"play"));
 }
-BENCHMARK(BM_GetIconSvgPlay)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_GetIconSvgPlay)->Unit(benchmark::kMicrosecond)->Apply(ReportAggregatesOf<9>);
 
 void SevenIcons(CPagelatheExtension& p)
 {
@@ -181,7 +182,7 @@ void BM_GetIconSvgSevenIcons(benchmark::State& state)
    for (auto _ : state)
       SevenIcons(p);
 }
-BENCHMARK(BM_GetIconSvgSevenIcons)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_GetIconSvgSevenIcons)->Unit(benchmark::kMicrosecond)->Apply(ReportAggregatesOf<9>);
 
 // opentype.js's median for one page (one font load, seven paths), reported as this benchmark's
 // time, with the ratio to the median of our own seven conversions measured alongside.
