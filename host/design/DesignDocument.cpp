@@ -81,9 +81,7 @@ SIZE DesignDocument::MinimumSize(int id)
 int DesignDocument::Place()
 {
    PageState before = StateOf(m_page);
-   const POINT at = FreeSpot(Page());
-   project::Player& player = m_project.AddPlayer(Page());
-   SetRect(player, MovedRect(player.rect, at.x - player.rect.left, at.y - player.rect.top));
+   const project::Player& player = m_project.AddPlayer(Page(), {.at = FreeSpot(Page()), .size = {}, .like = nullptr});
    Commit("Place", std::move(before));
    return player.id;
 }

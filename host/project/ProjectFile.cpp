@@ -92,32 +92,60 @@ Project Project::New(const ExtensionModule& module)
    return p;
 }
 
-Player& Project::AddPlayer(Page& page)
+Player& Project::AddPlayer(Page& page, const Placement& placement)
 {
    int id = 1;
    for (const Page& pg : pages)
       for (const auto& pl : pg.players)
          id = std::max(id, pl->id + 1);
-   auto player = std::make_unique<Player>(*m_module);
-   player->id = id;
    // The identifier is the element id and script name on the published page, so it never
    // repeats one already in the project (a file edited by hand may hold "player<id>").
+   CString name;
    for (int n = id;; ++n) {
-      const CString name = CString::FromUtf8("player" + std::to_string(n));
-      if (!FindPlayerNamed(name)) {
-         player->name = name;
+      name = CString::FromUtf8("player" + std::to_string(n));
+      if (!FindPlayerNamed(name))
          break;
-      }
    }
-   // A comfortable size for both panels side by side, never below what the module asks for.
+   // A comfortable size for both panels side by side.
+   SIZE size{860, 460};
+   std::unique_ptr<Player> player;
+   if (placement.like) {
+      // Made from the other's stored record as loading makes a player, so the copy is what a
+      // saved and reopened copy would be; the host's own later fields stay with the original.
+      PlayerData data = PlayerToData(*placement.like);
+      data.id = id;
+      data.name = name;
+      data.later.clear();
+      player = PlayerFromData(*m_module, data, page.currentBreakpoint, "the player copied");
+      size = SIZE{placement.like->rect.right - placement.like->rect.left,
+                  placement.like->rect.bottom - placement.like->rect.top};
+   } else {
+      player = std::make_unique<Player>(*m_module);
+      player->id = id;
+      player->name = name;
+      player->rect = RECT{20, 20, 20 + size.cx, 20 + size.cy};
+      Place(*player);
+      if (page.currentBreakpoint != -1)
+         player->object->LoadBreakpointData(page.currentBreakpoint, 0);
+   }
+   if (placement.size)
+      size = *placement.size;
+   const POINT at = placement.at.value_or(POINT{20, 20});
    int width = 0, height = 0;
    player->object->GetMinimumSize(width, height);
-   player->rect = RECT{20, 20, 20 + std::max(width, 860), 20 + std::max(height, 460)};
-   Place(*player);
-   if (page.currentBreakpoint != -1)
-      player->object->LoadBreakpointData(page.currentBreakpoint, 0);
+   player->rect =
+       SaneRect(RECT{at.x, at.y, at.x + std::max<LONG>(size.cx, width), at.y + std::max<LONG>(size.cy, height)});
+   player->object->Move(&player->rect);
    page.players.push_back(std::move(player));
    return *page.players.back();
+}
+
+Page* Project::FindPage(const CString& fileName)
+{
+   for (Page& page : pages)
+      if (page.fileName == fileName)
+         return &page;
+   return nullptr;
 }
 
 std::unique_ptr<Player> PlayerFromData(const ExtensionModule& module, const PlayerData& data, int pageBreakpoint,

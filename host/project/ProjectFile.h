@@ -24,6 +24,7 @@
 #include "host/project/ProjectLock.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,14 @@ struct Player {
    // stored bytes, and how many of them Serialize read.
    std::vector<BYTE> newerRecord;
    std::size_t recordRead = 0;
+};
+
+// How a new player is placed; what is not given is the module's default. The size is never
+// below what the module asks for in the player's layout.
+struct Placement {
+   std::optional<POINT> at;      // its top-left corner
+   std::optional<SIZE> size;     // with like and no size: like's size
+   const Player* like = nullptr; // a player whose settings and tracks it takes (its record)
 };
 
 struct Page {
@@ -75,8 +84,13 @@ public:
    Player& SelectPlayer(const int* id) const;
    // The page a player is on.
    Page& PageOf(const Player& player);
-   // Adds a player at its defaults to a page, with the next free id; returns it.
-   Player& AddPlayer(Page& page);
+   // The page with this file name, or null.
+   Page* FindPage(const CString& fileName);
+   // Adds a player to a page the one way every caller does (the design view's Insert, the
+   // place command, a new project): the next free id, an identifier no player has, the
+   // settings of the module's defaults or of placement.like, loaded for the page's breakpoint,
+   // then its place; returns it.
+   Player& AddPlayer(Page& page, const Placement& placement = {});
 
    const ExtensionModule& Module() const { return *m_module; }
 

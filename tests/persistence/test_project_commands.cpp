@@ -538,3 +538,93 @@ TEST_F(ProjectCommands, AnIdentifierThePageCannotUseOpensAndIsRenamedBeforePubli
 }
 
 } // namespace
+
+namespace {
+
+// A player's line of "show": its id, identifier and place.
+std::string PlayerLines(const std::string& shown)
+{
+   std::string lines;
+   for (std::size_t at = shown.find("  player "); at != std::string::npos; at = shown.find("  player ", at + 1))
+      lines += shown.substr(at, shown.find('\n', at) + 1 - at);
+   return lines;
+}
+
+} // namespace
+
+TEST_F(ProjectCommands, PlacePutsAPlayerBelowTheLowestOrWhereAsked)
+{
+   CommandResult r = Run("place " + m_file);
+   ASSERT_EQ(r.status, 0);
+   EXPECT_EQ(r.out, "player2\n");
+   r = Run("place " + m_file + " --at 900,-30 --size 100,100", true);
+   ASSERT_EQ(r.status, 0);
+   EXPECT_EQ(r.out, "pagelathe: the player needs at least 320x440 in its layout\nplayer3\n");
+   ASSERT_EQ(Run("place " + m_file + " --size 400,500").out, "player4\n");
+   EXPECT_EQ(PlayerLines(Run("show " + m_file).out), "  player 1 \"player1\" at (20, 20)-(880, 480)\n"
+                                                     "  player 2 \"player2\" at (20, 500)-(880, 960)\n"
+                                                     "  player 3 \"player3\" at (900, -30)-(1220, 410)\n"
+                                                     "  player 4 \"player4\" at (20, 980)-(420, 1480)\n");
+
+   ASSERT_EQ(Run("remove-player " + m_file + " player2").status, 0);
+   ASSERT_EQ(Run("remove-player " + m_file + " player1").status, 0);
+   // Ids and identifiers are never given twice, even after the highest was removed.
+   ASSERT_EQ(Run("remove-player " + m_file + " player4").status, 0);
+   EXPECT_EQ(Run("place " + m_file + " --at 0,0").out, "player4\n");
+   EXPECT_EQ(PlayerLines(Run("show " + m_file).out), "  player 3 \"player3\" at (900, -30)-(1220, 410)\n"
+                                                     "  player 4 \"player4\" at (0, 0)-(860, 460)\n");
+
+   const std::string before = ReadFile(m_file);
+   const struct {
+      const char* args;
+      const char* error;
+   } refused[] = {
+       {"place FILE --like nobody", "there is no player with the identifier \"nobody\""},
+       {"place FILE --page other.html", "there is no page \"other.html\""},
+       {"place FILE --at 10", "--at takes two numbers with a comma between them"},
+       {"place FILE --at 1,2,3", "--at must be a whole number"},
+       {"place FILE --size 0,300", "--size takes numbers from 1 to 1000000"},
+       {"place FILE --at 1000001,0", "--at takes numbers from -1000000 to 1000000"},
+       {"place FILE extra", "unexpected argument \"extra\""},
+       {"remove-player FILE nobody", "there is no player with the identifier \"nobody\""},
+       {"remove-player FILE", "give the identifier of the player to remove"},
+   };
+   for (const auto& c : refused) {
+      r = Run(WithFile(c.args), true);
+      EXPECT_EQ(r.status, 2) << c.args;
+      EXPECT_TRUE(Has(r.out, c.error)) << c.args << ": " << r.out;
+   }
+   EXPECT_EQ(ReadFile(m_file), before);
+}
+
+// A player placed like another takes its settings, tracks, breakpoint sizes and size, loaded
+// for the page's breakpoint, as a copy saved and reopened would hold them.
+TEST_F(ProjectCommands, PlaceLikeCopiesSettingsTracksAndSize)
+{
+   ASSERT_EQ(Run("set " + m_file + " Preset=3 Layout=1 LabelPlay=Los").status, 0);
+   ASSERT_EQ(Run("tracks " + m_file + " remove 2").status, 0);
+   ASSERT_EQ(Run("breakpoint " + m_file + " 768").status, 0);
+   ASSERT_EQ(Run("set " + m_file + " FontSize=14").status, 0);
+   ASSERT_EQ(Run("place " + m_file + " --like player1 --at 20,600").out, "player2\n");
+   EXPECT_EQ(Run("tracks --player 2 " + m_file + " list").out, Run("tracks --player 1 " + m_file + " list").out);
+   EXPECT_EQ(Run("breakpoint " + m_file + " -1").out, "player 1: 10|24|18|12|40|280\nplayer 2: 10|24|18|12|40|280\n");
+   EXPECT_EQ(Run("breakpoint " + m_file + " 768").out, "player 1: 14|24|18|12|40|280\nplayer 2: 14|24|18|12|40|280\n");
+   const std::string json = Show();
+   const std::size_t second = json.find("\"id\":2");
+   ASSERT_NE(second, std::string::npos) << json;
+   // Everything after the id in its settings is the same as the first player's: settings,
+   // tracks and breakpoint sizes.
+   const std::size_t first = json.find("\"id\":1");
+   const auto settings = [&](std::size_t from) {
+      const std::size_t start = json.find("\"FontName\"", from);
+      return json.substr(start, json.find("}}", start) - start);
+   };
+   EXPECT_EQ(settings(first), settings(second));
+   EXPECT_TRUE(Has(json, "\"LabelPlay\":\"Los\"")) << json;
+   // The other's size, but never less than the minimum of the layout taken (540 px high
+   // here); a copy of that copy keeps its size.
+   ASSERT_EQ(Run("place " + m_file + " --like player2").out, "player3\n");
+   EXPECT_EQ(PlayerLines(Run("show " + m_file).out), "  player 1 \"player1\" at (20, 20)-(880, 480)\n"
+                                                     "  player 2 \"player2\" at (20, 600)-(880, 1140)\n"
+                                                     "  player 3 \"player3\" at (20, 1160)-(880, 1700)\n");
+}
