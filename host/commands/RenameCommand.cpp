@@ -36,7 +36,9 @@ const CommandRegistrar kRename{{
     "usage: pagelathe rename [--player ID] FILE NAME\n\n"
     "Gives the player ID (or the only player) the identifier NAME. The identifier is the\n"
     "player's element id, CSS selector and script name on the published page, so it is a letter\n"
-    "or _, then letters, digits or _, and no other player of the project has it. A project\n"
+    "or _, then letters, digits or _, it is not a JavaScript reserved word or literal (class,\n"
+    "let, await, null...) nor a name the page's script uses (PluraMusicPlayer, jQuery, window,\n"
+    "document...), and no other player of the project has it. A project\n"
     "whose identifiers break that rule opens as before, but is not published until they are\n"
     "renamed.\n",
     RunRename,

@@ -447,6 +447,21 @@ void WriteFileSafely(const std::string& path, const std::vector<BYTE>& bytes)
       throw ProjectError(path + ": " + result.Message());
 }
 
+bool HoldsProjectSignature(const std::string& path)
+{
+   // Non-blocking, so that a FIFO planted under the name cannot hold the caller up.
+   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+   if (fd < 0)
+      return false;
+   struct stat info {};
+   BYTE head[sizeof kMagic] = {};
+   const bool holds = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                      ::pread(fd, head, sizeof head, 0) == static_cast<ssize_t>(sizeof head) &&
+                      std::memcmp(head, kMagic, sizeof kMagic) == 0;
+   ::close(fd);
+   return holds;
+}
+
 void RemoveStaleTemporaries(const std::string& path)
 {
    const std::size_t slash = path.rfind('/');

@@ -86,6 +86,10 @@ std::vector<BYTE> FormatProject(const ProjectData& project);
 // Checks the signature and the version at the start of data; ParseProject begins with it.
 void CheckHeader(const BYTE* data, std::size_t size);
 
+// True when path (links followed) is a regular file that starts with a project's signature: a
+// project whatever its name, which no page or asset may be written over.
+bool HoldsProjectSignature(const std::string& path);
+
 // The bytes of a project file, refused (ProjectError naming the file) unless it is a regular
 // file starting with a known header, which is checked before the rest is read. The rest is
 // read into one buffer of the file's size.

@@ -62,7 +62,7 @@ AssetCopies::AssetCopies(const PlacedPlayer& player, const FolderMap& folders, c
       bool found = false;
       const FileBefore before = LookAt(target, standing, found);
       const std::string* hostFile = guard.HostFileAt(target);
-      const std::string* input = hostFile || !found ? nullptr : guard.InputOf(standing);
+      const std::string* input = hostFile || !found ? nullptr : guard.InputOf(target, standing);
       const std::string native = NativePath(stored);
       if (input && PublishGuard::SameFile(native, target))
          input = nullptr;

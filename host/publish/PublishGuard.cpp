@@ -1,6 +1,8 @@
 // What a publish must not write over (see PublishGuard.h).
 #include "host/publish/PublishGuard.h"
 
+#include "host/project/ProjectFormat.h"
+
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -34,13 +36,16 @@ const std::string* PublishGuard::HostFileAt(const std::string& path) const
 const std::string* PublishGuard::InputAt(const std::string& path) const
 {
    struct stat s {};
-   return ::stat(path.c_str(), &s) == 0 ? InputOf(s) : nullptr;
+   return ::stat(path.c_str(), &s) == 0 ? InputOf(path, s) : nullptr;
 }
 
-const std::string* PublishGuard::InputOf(const struct stat& s) const
+const std::string* PublishGuard::InputOf(const std::string& path, const struct stat& s) const
 {
+   static const std::string project = "a Pagelathe project";
    const auto found = m_inputs.find(std::make_pair(s.st_dev, s.st_ino));
-   return found == m_inputs.end() ? nullptr : &found->second;
+   if (found != m_inputs.end())
+      return &found->second;
+   return S_ISREG(s.st_mode) && project::HoldsProjectSignature(path) ? &project : nullptr;
 }
 
 bool PublishGuard::SameFile(const std::string& a, const std::string& b)

@@ -1,7 +1,8 @@
 // What a publish must not write over: the host's own files of the site (its pages, jQuery and
 // the player's runtime files), which win over any asset of the same place, and the inputs of
 // the publish (the project file, jQuery's source, every player's local audio and cover file),
-// known by device and inode so that no other name of the same file gets past.
+// known by device and inode so that no other name of the same file gets past. Any file that
+// holds a project (its signature) counts as an input, whatever its name.
 #pragma once
 
 #include <map>
@@ -21,8 +22,8 @@ public:
    const std::string* HostFileAt(const std::string& path) const;
    // The input that a file written at path would overwrite, or null.
    const std::string* InputAt(const std::string& path) const;
-   // The same for the file whose status (links followed) is file.
-   const std::string* InputOf(const struct stat& file) const;
+   // The same for the file at path whose status (links followed) is file.
+   const std::string* InputOf(const std::string& path, const struct stat& file) const;
    // True when both paths name one existing file.
    static bool SameFile(const std::string& a, const std::string& b);
    // The same for two statuses already taken.

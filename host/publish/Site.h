@@ -28,7 +28,7 @@ struct PlacedPlayer {
 };
 
 struct SitePage {
-   std::string fileName; // "index.html"; a plain file name
+   std::string fileName; // "index.html"; see host/PageFileName.h
    std::string title;
    std::vector<int> breakpoints; // viewport widths in px, each with its own media query
    std::vector<PlacedPlayer> players;

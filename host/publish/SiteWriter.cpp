@@ -5,6 +5,7 @@
 
 #include "PagelatheExtension.h"
 #include "host/Command.h"
+#include "host/PageFileName.h"
 #include "host/PlayerIdentifier.h"
 #include "host/publish/Arrival.h"
 #include "host/publish/AssetCopies.h"
@@ -240,9 +241,8 @@ void ValidateSite(const Site& site)
    CheckPublishFolders(site.settings);
    std::vector<std::string> names, ids;
    for (const SitePage& page : site.pages) {
-      if (page.fileName.empty() || page.fileName.find_first_of("/\\") != std::string::npos || page.fileName == "." ||
-          page.fileName == "..")
-         throw PublishError("page file name \"" + page.fileName + "\" is not a plain file name");
+      if (!IsPageFileName(page.fileName))
+         throw PublishError(PageFileNameProblem(page.fileName) + "; give the page another with pagelathe pages");
       if (std::find(names.begin(), names.end(), Lower(page.fileName)) != names.end())
          throw PublishError("two pages are named \"" + page.fileName + "\"");
       names.push_back(Lower(page.fileName));
@@ -443,7 +443,7 @@ PublishResult PublishSite(const Site& site, const PublishOptions& options)
             struct stat standing {};
             bool found = false;
             runtimeFiles.emplace_back(path, LookAt(path, standing, found));
-            if (found && guard.InputOf(standing))
+            if (found && guard.InputOf(path, standing))
                runtimeKept.push_back(file);
          }
          assets.Withhold();

@@ -43,7 +43,7 @@ struct PublishResult {
 PublishResult PublishSite(const Site& site, const PublishOptions& options);
 
 // Checks a site's settings and pages before anything is written (PublishError when unfit):
-// identifiers that are not script identifiers, page names that are not plain file names,
+// identifiers that are not script identifiers, page names that break the page file name rule,
 // folders that would lead outside the output folder.
 void ValidateSite(const Site& site);
 // The part of that check the publish settings alone decide: folder map sub-folders and the root

@@ -75,6 +75,7 @@ TEST(HostCli, HelpAndErrors)
        {"--version info", 2, "--version takes no arguments"},
        {"css --id", 2, "--id needs a value"},
        {"css --id 'p$1'", 2, "the player identifier \"p$1\" cannot serve as element id"},
+       {"css --id null", 2, "the player identifier \"null\" cannot serve as the page's script name"},
        {"--module /nonexistent/Plura.uqzx info", 1, "cannot load module /nonexistent/Plura.uqzx: "},
        {"--module /etc/hostname info", 1, "cannot load module /etc/hostname: "},
    };

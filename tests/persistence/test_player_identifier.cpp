@@ -16,6 +16,35 @@ TEST(PlayerIdentifier, ElementIdCssSelectorAndScriptNameAlike)
       EXPECT_FALSE(IsPlayerIdentifier(bad)) << bad;
 }
 
+// Each would end the start-up script in a SyntaxError ("var class = ..."), fail to replace a
+// global ("var undefined"), or hide what the script calls ("var PluraMusicPlayer = new
+// PluraMusicPlayer(...)" is not a constructor).
+TEST(PlayerIdentifier, NoNameTheStartUpScriptCannotDeclare)
+{
+   const char* const kRefused[] = {// reserved words
+                                   "break", "case", "catch", "class", "const", "continue", "debugger", "default",
+                                   "delete", "do", "else", "export", "extends", "finally", "for", "function", "if",
+                                   "import", "in", "instanceof", "new", "return", "super", "switch", "this", "throw",
+                                   "try", "typeof", "var", "void", "while", "with", "enum",
+                                   // strict mode, async and module code
+                                   "let", "static", "yield", "await", "implements", "interface", "package", "private",
+                                   "protected", "public", "arguments", "eval",
+                                   // literals and values a declaration cannot replace
+                                   "null", "true", "false", "undefined", "NaN", "Infinity",
+                                   // what the page's script uses
+                                   "PluraMusicPlayer", "jQuery", "window", "document", "event", "self", "top", "parent",
+                                   "frames", "globalThis", "location", "navigator"};
+   for (const char* name : kRefused) {
+      EXPECT_FALSE(IsPlayerIdentifier(name)) << name;
+      EXPECT_NE(PlayerIdentifierProblem(name).find("JavaScript reserves it or the page's script uses it"),
+                std::string::npos)
+          << name;
+   }
+   // Names are case-sensitive in the script, and a reserved word inside a name is no word.
+   for (const char* name : {"Class", "NULL", "classic", "_class", "new1", "jquery", "Window", "documents", "let_"})
+      EXPECT_TRUE(IsPlayerIdentifier(name)) << name;
+}
+
 TEST(PlayerIdentifier, APlacedPlayerNeverRepeatsOneInTheProject)
 {
    const ExtensionModule module(PLURA_MODULE);

@@ -518,6 +518,8 @@ TEST_F(ProjectCommands, AnIdentifierThePageCannotUseOpensAndIsRenamedBeforePubli
       const char* says;
    } kRefusals[] = {
        {"--player 1 FILE 'my-player'", 2, "the player identifier \"my-player\" cannot serve"},
+       {"--player 1 FILE class", 2, "the player identifier \"class\" cannot serve as the page's script name"},
+       {"--player 1 FILE PluraMusicPlayer", 2, "\"PluraMusicPlayer\" cannot serve as the page's script name"},
        {"--player 1 FILE player2", 2, "player 2 already has the identifier \"player2\""},
        {"--player 1 FILE", 2, "give the player's new identifier"},
        {"--player 9 FILE Box", 1, "there is no player with id 9"},

@@ -246,6 +246,31 @@ TEST_F(PublishSafetyTest, ALinkToItsOwnSourceIsTheCopy)
    EXPECT_EQ(ReadFile(temp / "sources/Song.mp3"), "song");
 }
 
+// Another project stands, under any name, where this publish would write its page, an asset or a
+// runtime file: each is left whole, named in an error, and the rest is published.
+TEST_F(PublishSafetyTest, NoFileIsWrittenOverAProject)
+{
+   const std::string project = std::string("PLTHPRJ\x1A") + std::string(40, '\0');
+   o.m_Tracks.Add(Source("Song.mp3", "song") + L"|T|A|" + Source("Cover.png", "cover"));
+   const std::string site = temp / "site";
+   const char* const places[] = {"index.html", "media/Song.mp3", "images/Cover.png",
+                                 "scripts/plura-music-player.min.js"};
+   for (const char* place : places)
+      WriteFile(site + "/" + place, project);
+   // Only the signature makes a project: a file that holds part of it is replaced as before.
+   WriteFile(site + "/styles/plura-music-player.css", "PLTHPRJ");
+   const PublishResult r = Publish(site);
+   for (const char* place : places)
+      EXPECT_EQ(ReadFile(site + "/" + place), project) << place;
+   EXPECT_TRUE(
+       Mentions(r.errors, "the page index.html was not written: " + site + "/index.html is a Pagelathe project"));
+   EXPECT_TRUE(Mentions(r.warnings, "it would overwrite a Pagelathe project at " + site + "/media/Song.mp3"));
+   EXPECT_TRUE(Mentions(r.warnings, "it would overwrite a Pagelathe project at " + site + "/images/Cover.png"));
+   EXPECT_TRUE(Mentions(r.errors, "plura-music-player.min.js was not written: " + site +
+                                      "/scripts/plura-music-player.min.js is a Pagelathe project"));
+   EXPECT_NE(ReadFile(site + "/styles/plura-music-player.css"), "PLTHPRJ");
+}
+
 TEST_F(PublishSafetyTest, ALongValidFileNameIsCopied)
 {
    const std::string name = std::string(245, 'n') + ".mp3";

@@ -56,7 +56,8 @@ TEST_F(SiteWriterTest, SettingsLeadingOutsideTheSiteAreRefused)
        {"absolute sub-folder", [](Site& s) { s.settings.folderMap.push_back("mp3|/tmp"); }, "leads outside the site"},
        {"root up", [](Site& s) { s.settings.rootFolder = "a/../../b"; }, "leads outside the site"},
        {"absolute root", [](Site& s) { s.settings.rootFolder = "/srv/assets"; }, "leads outside the site"},
-       {"page in a folder", [](Site& s) { s.pages[0].fileName = "../index.html"; }, "not a plain file name"},
+       {"page in a folder", [](Site& s) { s.pages[0].fileName = "../index.html"; }, "is not a plain file name"},
+       {"page of another kind", [](Site& s) { s.pages[0].fileName = "other.plp"; }, "ending in .html or .htm"},
        {"id with a dash", [](Site& s) { s.pages[0].players[0].id = "my-player"; }, "cannot serve as element id"},
        {"id with a digit first", [](Site& s) { s.pages[0].players[0].id = "1player"; }, "cannot serve as element id"},
        {"id with a dollar", [](Site& s) { s.pages[0].players[0].id = "p$1"; }, "cannot serve as element id"},
@@ -203,7 +204,7 @@ TEST_F(SiteWriterTest, SourcesAndTheProjectAreNeverWrittenOver)
    const std::string dir = temp / "project";
    WriteFile(dir + "/a/song.mp3", "from a");
    WriteFile(dir + "/media/song.mp3", "the original");
-   WriteFile(dir + "/self.plp", "project bytes");
+   WriteFile(dir + "/self.html", "project bytes");
    WriteFile(dir + "/art/c.png", "cover");
    fs::create_directories(dir + "/images");
    ASSERT_EQ(::link((dir + "/art/c.png").c_str(), (dir + "/images/c.png").c_str()), 0);
@@ -212,14 +213,14 @@ TEST_F(SiteWriterTest, SourcesAndTheProjectAreNeverWrittenOver)
    o.m_Tracks.RemoveAll();
    o.m_Tracks.Add(CString::FromUtf8(dir + "/a/song.mp3|A||" + dir + "/other/c.png"));
    o.m_Tracks.Add(CString::FromUtf8(dir + "/media/song.mp3|B||" + dir + "/art/c.png"));
-   Site site{DefaultPublishSettings(), {{"self.plp", "T", {}, {{"p", {}, &o}}}, {"index.html", "U", {}, {}}}};
-   const PublishResult r = PublishSite(site, {dir, jquery, nullptr, dir + "/self.plp"});
+   Site site{DefaultPublishSettings(), {{"self.html", "T", {}, {{"p", {}, &o}}}, {"index.html", "U", {}, {}}}};
+   const PublishResult r = PublishSite(site, {dir, jquery, nullptr, dir + "/self.html"});
 
-   EXPECT_EQ(ReadFile(dir + "/self.plp"), "project bytes");
+   EXPECT_EQ(ReadFile(dir + "/self.html"), "project bytes");
    EXPECT_EQ(ReadFile(dir + "/media/song.mp3"), "the original");
    EXPECT_EQ(ReadFile(dir + "/art/c.png"), "cover"); // reached as images/c.png, a hard link
    ASSERT_EQ(r.errors.size(), 1u);
-   EXPECT_NE(r.errors[0].find("the page self.plp was not written"), std::string::npos) << r.errors[0];
+   EXPECT_NE(r.errors[0].find("the page self.html was not written"), std::string::npos) << r.errors[0];
    EXPECT_NE(r.errors[0].find("the project file"), std::string::npos) << r.errors[0];
    ASSERT_EQ(r.warnings.size(), 2u);
    EXPECT_NE(r.warnings[0].find("track 1: audio file"), std::string::npos) << r.warnings[0];
