@@ -21,19 +21,50 @@ std::int64_t RoundHalfUp(double v)
    return static_cast<std::int64_t>(std::floor(v + 0.5));
 }
 
-void AppendInt(CString& text, std::int64_t value)
+// The most characters one point's command can take: a letter or ", ", two numbers of at most
+// 13 digits and a sign, the space between them, and a closing "Z " and separator.
+constexpr std::size_t kMostPerPoint = 2 + 2 * 14 + 1 + 3;
+
+// The text is written through a pointer into room made for the longest possible path: a page's
+// icons are written again at every publish, and growing a string character by character cost
+// more than outlining the glyphs.
+wchar_t* WriteInt(wchar_t* out, std::int64_t value)
 {
-   wchar_t buffer[24];
-   int n = 0;
    std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+   if (value < 0)
+      *out++ = L'-';
+   // Glyph coordinates are almost always below 10,000: their digits are written straight away.
+   if (magnitude < 10) {
+      *out++ = static_cast<wchar_t>(L'0' + magnitude);
+      return out;
+   }
+   if (magnitude < 100) {
+      out[0] = static_cast<wchar_t>(L'0' + magnitude / 10);
+      out[1] = static_cast<wchar_t>(L'0' + magnitude % 10);
+      return out + 2;
+   }
+   if (magnitude < 1000) {
+      out[0] = static_cast<wchar_t>(L'0' + magnitude / 100);
+      out[1] = static_cast<wchar_t>(L'0' + magnitude / 10 % 10);
+      out[2] = static_cast<wchar_t>(L'0' + magnitude % 10);
+      return out + 3;
+   }
+   if (magnitude < 10000) {
+      out[0] = static_cast<wchar_t>(L'0' + magnitude / 1000);
+      out[1] = static_cast<wchar_t>(L'0' + magnitude / 100 % 10);
+      out[2] = static_cast<wchar_t>(L'0' + magnitude / 10 % 10);
+      out[3] = static_cast<wchar_t>(L'0' + magnitude % 10);
+      return out + 4;
+   }
+   wchar_t digits[20];
+   int n = 0;
    do {
-      buffer[n++] = static_cast<wchar_t>(L'0' + magnitude % 10);
+      digits[n++] = static_cast<wchar_t>(L'0' + magnitude % 10);
       magnitude /= 10;
    } while (magnitude != 0);
-   if (value < 0)
-      text.AppendChar(L'-');
    while (n > 0)
-      text.AppendChar(buffer[--n]);
+      *out++ = digits[--n];
+   return out;
 }
 
 struct IntPoint {
@@ -41,11 +72,18 @@ struct IntPoint {
    std::int64_t y;
 };
 
-void AppendPoint(CString& text, const IntPoint& p)
+wchar_t* WritePoint(wchar_t* out, const IntPoint& p)
 {
-   AppendInt(text, p.x);
-   text.AppendChar(L' ');
-   AppendInt(text, p.y);
+   out = WriteInt(out, p.x);
+   *out++ = L' ';
+   return WriteInt(out, p.y);
+}
+
+wchar_t* WriteText(wchar_t* out, const wchar_t* text)
+{
+   while (*text)
+      *out++ = *text++;
+   return out;
 }
 
 } // namespace
@@ -84,43 +122,46 @@ CString WriteGlyphPathData(const std::vector<GlyphPoint>& points, const std::vec
    }
 
    CString text;
-   text.Preallocate(static_cast<int>(count * 12));
+   std::wstring& room = text.str();
+   room.resize(count * kMostPerPoint);
+   wchar_t* out = room.data();
    bool figureOpen = false;
    for (std::size_t i = 0; i < count; ++i) {
       if (i > 0)
-         text.AppendChar(L' ');
+         *out++ = L' ';
       switch (types[i] & ~0x30) {
       case 0x00:
          if (figureOpen)
-            text += L"Z ";
-         text.AppendChar(L'M');
-         AppendPoint(text, p[i]);
+            out = WriteText(out, L"Z ");
+         *out++ = L'M';
+         out = WritePoint(out, p[i]);
          figureOpen = true;
          break;
       case 0x01:
-         text.AppendChar(L'L');
-         AppendPoint(text, p[i]);
+         *out++ = L'L';
+         out = WritePoint(out, p[i]);
          break;
       case 0x03:
       case 0x83:
          // A curve needs its two following points; a path cut short writes what it has.
-         text.AppendChar(L'C');
-         AppendPoint(text, p[i]);
+         *out++ = L'C';
+         out = WritePoint(out, p[i]);
          for (std::size_t k = 1; k <= 2 && i + k < count; ++k) {
-            text += L", ";
-            AppendPoint(text, p[i + k]);
+            out = WriteText(out, L", ");
+            out = WritePoint(out, p[i + k]);
          }
          i += 2;
          break;
       case 0x81:
-         text.AppendChar(L'L');
-         AppendPoint(text, p[i]);
-         text += L"Z ";
+         *out++ = L'L';
+         out = WritePoint(out, p[i]);
+         out = WriteText(out, L"Z ");
          figureOpen = false;
          break;
       default:
          break;
       }
    }
+   room.resize(static_cast<std::size_t>(out - room.data()));
    return text;
 }

@@ -12,6 +12,8 @@
 #include <cwchar>
 #include <cwctype>
 #include <filesystem>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -20,17 +22,30 @@ const wchar_t* OrEmpty(const wchar_t* text)
    return text ? text : L"";
 }
 
-CString LookupTable(const IconTableRow* rows, std::size_t count, const wchar_t* iconName, bool& found)
-{
-   const wchar_t* name = OrEmpty(iconName);
-   for (std::size_t i = 0; i < count; ++i) {
-      if (std::wcscmp(rows[i].name, name) == 0) {
-         found = true;
-         return CString(static_cast<wchar_t>(rows[i].code));
-      }
+// A table's names indexed once: the first row of a name wins, as a search from the top finds it.
+class TableIndex {
+public:
+   TableIndex(const IconTableRow* rows, std::size_t count)
+   {
+      m_rows.reserve(count);
+      for (std::size_t i = 0; i < count; ++i)
+         m_rows.emplace(rows[i].name, &rows[i]);
    }
-   found = false;
-   return CString();
+   const IconTableRow* Find(const wchar_t* name) const
+   {
+      const auto it = m_rows.find(name);
+      return it == m_rows.end() ? nullptr : it->second;
+   }
+
+private:
+   std::unordered_map<std::wstring_view, const IconTableRow*> m_rows;
+};
+
+CString LookupTable(const TableIndex& index, const wchar_t* iconName, bool& found)
+{
+   const IconTableRow* row = index.Find(OrEmpty(iconName));
+   found = row != nullptr;
+   return row ? CString(static_cast<wchar_t>(row->code)) : CString();
 }
 
 // wcstol with base 16 as Windows reads it: blanks, a sign, an optional 0x, hex digits up to the
@@ -73,13 +88,15 @@ long ReadHex32(const wchar_t* text)
 CString LookupFontAwesomeGlyph(const wchar_t* iconName)
 {
    bool found;
-   return LookupTable(kFontAwesomeTable, kFontAwesomeTableSize, iconName, found);
+   static const TableIndex index(kFontAwesomeTable, kFontAwesomeTableSize);
+   return LookupTable(index, iconName, found);
 }
 
 CString LookupMaterialGlyph(const wchar_t* iconName)
 {
    bool found;
-   CString glyph = LookupTable(kMaterialIconsTable, kMaterialIconsTableSize, iconName, found);
+   static const TableIndex index(kMaterialIconsTable, kMaterialIconsTableSize);
+   CString glyph = LookupTable(index, iconName, found);
    return found ? glyph : CString(static_cast<wchar_t>(0xE88A));
 }
 

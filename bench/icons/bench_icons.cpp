@@ -4,8 +4,10 @@
 // player's seven, the same seven paths written by opentype.js in one Node process, and a glyph
 // cache hit.
 #include "PagelatheExtension.h"
+#include "icons/IconCatalogue.h"
 #include "icons/JsonReader.h"
 
+#include "bench/icons/FreeTypePeer.h"
 #include "bench/icons/JsmnPeer.h"
 #include "bench/support/BenchMain.h"
 
@@ -183,6 +185,40 @@ void BM_GetIconSvgSevenIcons(benchmark::State& state)
       SevenIcons(p);
 }
 BENCHMARK(BM_GetIconSvgSevenIcons)->Unit(benchmark::kMicrosecond)->Apply(ReportAggregatesOf<9>);
+
+// The same seven glyphs through raw FreeType: with a face opened per icon (as the conversion
+// did before it kept a loaded font), and with one face for the page (the yardstick).
+const std::vector<char32_t>& PlayerIconCharacters()
+{
+   static const std::vector<char32_t> characters = [] {
+      std::vector<char32_t> list;
+      for (const wchar_t* icon : kPlayerIcons)
+         list.push_back(static_cast<char32_t>(LookupFontAwesomeGlyph(icon)[0]));
+      return list;
+   }();
+   return characters;
+}
+
+const std::string kFontAwesomeFile = std::string(kFontAwesomeDir) + "fontawesome-webfont.ttf";
+
+void BM_FreeTypeFacePerIconSevenIcons(benchmark::State& state)
+{
+   for (auto _ : state)
+      benchmark::DoNotOptimize(freetype_peer::OutlineWithAFacePerGlyph(kFontAwesomeFile, PlayerIconCharacters()));
+}
+BENCHMARK(BM_FreeTypeFacePerIconSevenIcons)->Unit(benchmark::kMicrosecond)->Apply(ReportAggregatesOf<9>);
+
+void BM_FreeTypeOneFaceSevenIcons(benchmark::State& state)
+{
+   freetype_peer::OneFace face(kFontAwesomeFile);
+   if (!face.IsOpen()) {
+      state.SkipWithError("Font Awesome is not installed");
+      return;
+   }
+   for (auto _ : state)
+      benchmark::DoNotOptimize(face.Outline(PlayerIconCharacters()));
+}
+BENCHMARK(BM_FreeTypeOneFaceSevenIcons)->Unit(benchmark::kMicrosecond)->Apply(ReportAggregatesOf<9>);
 
 // opentype.js's median for one page (one font load, seven paths), reported as this benchmark's
 // time, with the ratio to the median of our own seven conversions measured alongside.

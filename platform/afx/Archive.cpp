@@ -101,6 +101,18 @@ void CArchive::Abort()
    m_cur = m_end = 0;
 }
 
+std::uint64_t CArchive::BytesLeft() const
+{
+   const std::uint64_t buffered = m_end - m_cur;
+   try {
+      const std::uint64_t length = m_file->GetLength();
+      const std::uint64_t position = m_file->GetPosition();
+      return buffered + (length > position ? length - position : 0);
+   } catch (const CFileException&) {
+      return buffered; // a pipe has no length: reserve no more than what is already here
+   }
+}
+
 const BYTE* CArchive::Take(UINT n)
 {
    if (m_end - m_cur < n) {
@@ -378,6 +390,11 @@ void SerializeStringArray(CArchive& archive, CStringArray& list)
    }
    DWORD count = archive.ReadCount();
    CStringArray read;
+   // Growing the list entry by entry moves every string again at each doubling, which makes a
+   // long playlist's load grow faster than its length. The claimed count is trusted only as far
+   // as the input could hold it: an entry this module writes takes at least four bytes (the
+   // Unicode marker and its length), so a lying count reserves at most a few times the input.
+   read.Reserve(static_cast<int>(std::min<std::uint64_t>(count, archive.BytesLeft() / 4)));
    // Each entry is read in place: no copy per string.
    while (count-- > 0)
       archive >> read.ElementAt(read.Add(CString()));

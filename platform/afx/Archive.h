@@ -25,6 +25,7 @@
 #include "Exceptions.h"
 #include "File.h"
 
+#include <cstdint>
 #include <vector>
 
 class CArchive {
@@ -73,6 +74,11 @@ public:
    DWORD ReadCount();
 
 private:
+   friend void SerializeStringArray(CArchive& archive, CStringArray& list);
+
+   // How many bytes a loading archive can still read: a bound for a claimed count, never the
+   // count itself.
+   std::uint64_t BytesLeft() const;
    // The next n bytes (n no larger than the buffer), raising endOfFile when they do not exist.
    const BYTE* Take(UINT n);
    BYTE* Reserve(UINT n);

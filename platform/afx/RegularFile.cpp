@@ -57,3 +57,8 @@ std::ptrdiff_t RegularFile::Read(void* buffer, std::size_t count)
    }
    return static_cast<std::ptrdiff_t>(done);
 }
+
+bool RegularFile::Stat(struct stat& info) const
+{
+   return m_fd >= 0 && ::fstat(m_fd, &info) == 0;
+}

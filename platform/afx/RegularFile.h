@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <string>
 
+struct stat;
+
 // "not a regular file (a FIFO)" and the like, for a file of that st_mode.
 const char* NotARegularFile(unsigned mode);
 
@@ -26,6 +28,10 @@ public:
    std::size_t Size() const { return m_size; }
    // Reads up to count bytes, fewer only at the end of the file; -1 when a read fails.
    std::ptrdiff_t Read(void* buffer, std::size_t count);
+   // The open file's status now; false when fstat fails.
+   bool Stat(struct stat& info) const;
+   // For calls that take the open file itself, such as mmap; owned by this object.
+   int Descriptor() const { return m_fd; }
 
 private:
    int m_fd = -1;

@@ -11,53 +11,135 @@
 #include "platform/afx/RegularFile.h"
 
 #include <cmath>
+#include <ctime>
 #include <memory>
+
+#include <sys/mman.h>
+#include <sys/stat.h>
 
 namespace plura::glyph {
 
-constexpr std::size_t kReadWholeBytes = 1 << 20;
+namespace {
 
-struct FontFile::Impl {
+// What tells one state of a file from another. A change in place moves ctime; a replacement
+// changes the inode.
+struct FileIdentity {
+   dev_t device = 0;
+   ino_t inode = 0;
+   off_t size = 0;
+   timespec modified{};
+   timespec changed{};
+
+   static FileIdentity Of(const struct stat& info)
+   {
+      return {info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+   }
+   bool operator==(const FileIdentity& other) const
+   {
+      return device == other.device && inode == other.inode && size == other.size &&
+             modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec &&
+             changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+   }
+};
+
+// A file's times are kept at the kernel's tick, not to the nanosecond: a file changed within the
+// same tick as it was loaded can look unchanged afterwards. Only a file that had been still for
+// this long when it was loaded is taken again on its identity alone, as git treats a racily
+// clean index entry.
+constexpr long kStillNanoseconds = 1'000'000'000;
+
+bool StillBefore(const timespec& changed, const timespec& loaded)
+{
+   const long double gap = static_cast<long double>(loaded.tv_sec - changed.tv_sec) * 1e9L +
+                           static_cast<long double>(loaded.tv_nsec - changed.tv_nsec);
+   return gap >= kStillNanoseconds;
+}
+
+} // namespace
+
+// One font file mapped and its first face opened. Mapping costs the same for any size and reads
+// only the pages a glyph needs; the map stays private, so the face never sees a later write
+// through the mapping's own pages.
+struct LoadedFont {
+   std::string path;
+   FileIdentity identity;
+   bool reusable = false; // the file was still long enough before loading to be known by identity
    FT_Library library = nullptr;
    FT_Face face = nullptr;
-   std::unique_ptr<FT_Byte[]> bytes; // the file, when it is read whole
+   void* map = MAP_FAILED;
    std::size_t size = 0;
 
-   ~Impl()
+   ~LoadedFont()
    {
       if (face)
          FT_Done_Face(face);
       if (library)
          FT_Done_FreeType(library);
+      if (map != MAP_FAILED)
+         ::munmap(map, size);
    }
+
+   static std::shared_ptr<LoadedFont> Load(const std::string& path)
+   {
+      auto font = std::make_shared<LoadedFont>();
+      font->path = path;
+      // Only a regular file is a font (see RegularFile).
+      RegularFile file(path);
+      struct stat info {};
+      if (!file.IsOpen() || !file.Stat(info) || info.st_size <= 0)
+         return font;
+      font->identity = FileIdentity::Of(info);
+      timespec now{};
+      ::clock_gettime(CLOCK_REALTIME, &now);
+      font->reusable = StillBefore(info.st_ctim, now) && StillBefore(info.st_mtim, now);
+      font->size = static_cast<std::size_t>(info.st_size);
+      font->map = ::mmap(nullptr, font->size, PROT_READ, MAP_PRIVATE, file.Descriptor(), 0);
+      if (font->map == MAP_FAILED)
+         return font;
+      if (FT_Init_FreeType(&font->library) != 0) {
+         font->library = nullptr;
+         return font;
+      }
+      if (FT_New_Memory_Face(font->library, static_cast<const FT_Byte*>(font->map), static_cast<FT_Long>(font->size), 0,
+                             &font->face) != 0)
+         font->face = nullptr;
+      return font;
+   }
+
+   // Whether this load still stands for what path names now (one stat).
+   bool Matches(const std::string& other) const
+   {
+      if (!reusable || other != path)
+         return false;
+      struct stat info {};
+      return ::stat(other.c_str(), &info) == 0 && S_ISREG(info.st_mode) && FileIdentity::Of(info) == identity;
+   }
+};
+
+namespace {
+
+// The icons of a page are outlined one after another from the same font: the last font loaded
+// on this thread is kept until another file is asked for or this one changes. Per thread, since
+// a FreeType face serves one thread at a time.
+std::shared_ptr<LoadedFont> FontFor(const std::string& path)
+{
+   thread_local std::shared_ptr<LoadedFont> last;
+   if (!last || !last->Matches(path))
+      last = LoadedFont::Load(path);
+   return last;
+}
+
+} // namespace
+
+struct FontFile::Impl {
+   std::shared_ptr<LoadedFont> font;
+   FT_Face face = nullptr;
 };
 
 FontFile::FontFile(const std::string& path) : m_impl(new Impl)
 {
-   if (FT_Init_FreeType(&m_impl->library) != 0) {
-      m_impl->library = nullptr;
-      return;
-   }
-   // A font file is loaded at every call. Reading a small one whole costs a third less than
-   // FreeType's mapping and unmapping of it; a large one is mapped, so that only what the glyph
-   // needs is read. Only a regular file is a font (see RegularFile).
-   {
-      RegularFile file(path);
-      if (!file.IsOpen())
-         return;
-      if (file.Size() > 0 && file.Size() <= kReadWholeBytes) {
-         m_impl->size = file.Size();
-         m_impl->bytes = std::make_unique_for_overwrite<FT_Byte[]>(m_impl->size);
-         // A file that shrank, or a failed read: FreeType maps it instead.
-         if (file.Read(m_impl->bytes.get(), m_impl->size) != static_cast<std::ptrdiff_t>(m_impl->size))
-            m_impl->bytes.reset();
-      }
-   }
-   const FT_Error error = m_impl->bytes ? FT_New_Memory_Face(m_impl->library, m_impl->bytes.get(),
-                                                             static_cast<FT_Long>(m_impl->size), 0, &m_impl->face)
-                                        : FT_New_Face(m_impl->library, path.c_str(), 0, &m_impl->face);
-   if (error != 0)
-      m_impl->face = nullptr;
+   m_impl->font = FontFor(path);
+   m_impl->face = m_impl->font->face;
 }
 
 FontFile::~FontFile()

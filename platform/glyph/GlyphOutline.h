@@ -4,7 +4,8 @@
 // that lay one character out as a path (a private font collection, a font at a pixel em size,
 // a centred string format and GdipAddPathString, then GdipGetPathPoints/GdipGetPathTypes), and
 // GDI's GetFontResourceInfoW description query. FreeType reads the font file. What it covers:
-// loading a font file afresh at each call, the family name of its first face, the outline of
+// loading a font file (mapped, and kept per thread while the same unchanged file is asked for
+// again, since a page's icons all come from one font), the family name of its first face, the outline of
 // one character of that face at a given em size, centred in a layout rectangle by its advance
 // and line height as a centred string format places it, with y growing downward; the path is
 // delivered as GDI+ delivers it: points with one type byte each (start, line, cubic Bézier,
@@ -60,6 +61,7 @@ struct GlyphPath {
 constexpr std::size_t kMaxPathPoints = 1u << 20;
 
 // One font file, loaded for the life of the object (as a private font collection holding it).
+// Objects made on one thread for the same unchanged file share one loaded face.
 class FontFile {
 public:
    // Loads the first face of the file; IsLoaded() tells whether that worked.

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 namespace {
 
@@ -470,6 +471,51 @@ TEST(GlyphSvg, HostileFontsGiveBoundedPaths)
       EXPECT_EQ(text.find("nan"), std::string::npos);
       std::printf("%-10s %zu characters of path data\n", CString(icon).ToUtf8().c_str(), text.size());
    }
+}
+
+} // namespace
+
+namespace {
+
+// A loaded font is kept while the same file is asked for again, and given up the moment the
+// file changes: in place at the same size, replaced by another file, or replaced by a FIFO.
+TEST(GlyphSvg, AKeptFontFollowsEveryChangeOfItsFile)
+{
+   const auto fontWithSquare = [](int side) {
+      TinyFont font;
+      font.Map(0xE001, font.AddSimple({{{0, 0}, {0, side}, {side, side}, {side, 0}}}));
+      return font.Bytes();
+   };
+   const std::string small = fontWithSquare(400), large = fontWithSquare(600);
+   ASSERT_EQ(small.size(), large.size());
+   TempLibrary lib;
+   lib.Write("Tiny/tiny.ttf", small);
+   lib.Write("Tiny/map.json", "{\"icons\": {\"e001\": {\"n\": \"square\"}}}");
+   CPagelatheExtension p;
+   p.SetFontLibraryFolder(lib.Folder(), L"");
+   p.m_IconFont = L"Tiny";
+   // A file written within the last second is never known by its times alone; this one has been
+   // still long enough to be kept.
+   std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+   const CString smallPath = p.GetIconSVG(L"square");
+   ASSERT_FALSE(smallPath.IsEmpty());
+   EXPECT_EQ(p.GetIconSVG(L"square"), smallPath);
+
+   const std::string file = lib.Path("Tiny/tiny.ttf").string();
+   {
+      std::fstream inPlace(file, std::ios::in | std::ios::out | std::ios::binary);
+      inPlace.write(large.data(), static_cast<std::streamsize>(large.size()));
+   }
+   const CString largePath = p.GetIconSVG(L"square");
+   EXPECT_NE(largePath, smallPath);
+
+   lib.Write("Tiny/replacement.ttf", small);
+   ASSERT_EQ(std::rename(lib.Path("Tiny/replacement.ttf").c_str(), file.c_str()), 0);
+   EXPECT_EQ(p.GetIconSVG(L"square"), smallPath);
+
+   ASSERT_EQ(std::remove(file.c_str()), 0);
+   ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+   EXPECT_EQ(p.GetIconSVG(L"square"), L"");
 }
 
 } // namespace
