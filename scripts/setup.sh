@@ -12,7 +12,7 @@ packages=(
   libfreetype-dev libfontconfig-dev libjsmn-dev
   fonts-liberation fonts-dejavu-core fonts-font-awesome
   fonts-material-design-icons-iconfont fonts-glyphicons-halflings
-  sox libsox-fmt-mp3
+  sox libsox-fmt-mp3 libtag1-dev
   chromium firefox-esr pulseaudio libasound2-plugins
 )
 

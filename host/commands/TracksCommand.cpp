@@ -3,12 +3,19 @@
 #include "host/project/ProjectCommands.h"
 #include "host/project/ProjectFile.h"
 #include "host/project/ProjectPaths.h"
+#include "host/tags/AudioTags.h"
+#include "host/tags/CoverFolder.h"
+#include "rules/PathRules.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
 using namespace project;
+using tags::CoverFolder;
 
 // A 1-based track position within 1..limit.
 int Position(const std::string& text, const char* what, int limit)
@@ -26,13 +33,6 @@ void RefuseSeparator(const std::string& value, const char* what)
       throw UsageError(std::string("the ") + what + " cannot contain \"|\"");
 }
 
-CString TrackField(std::vector<std::string>& args, const char* flag, const char* what)
-{
-   const std::string value = TakeOption(args, flag).value_or("");
-   RefuseSeparator(value, what);
-   return ArgumentText(value, std::string("the ") + what);
-}
-
 void List(const CPagelatheExtension& o)
 {
    for (int i = 0; i < o.m_Tracks.GetSize(); ++i) {
@@ -47,40 +47,104 @@ void List(const CPagelatheExtension& o)
       std::printf("(no tracks)\n");
 }
 
+// What add was given: the files, and the fields that stand in place of each file's own tags.
+struct Additions {
+   std::vector<std::string> audio;
+   std::optional<CString> title, artist, album;
+   std::optional<std::string> image;
+   std::optional<std::string> at;
+};
+
+std::optional<CString> OptionalField(std::vector<std::string>& args, const char* flag, const char* what)
+{
+   const std::optional<std::string> value = TakeOption(args, flag);
+   if (!value)
+      return std::nullopt;
+   RefuseSeparator(*value, what);
+   return ArgumentText(*value, std::string("the ") + what);
+}
+
+// A file typed on the command line that the project would name: web addresses and the Windows
+// host's absolute forms are taken as they are, anything else must be a file here.
+void RequireFile(const std::string& typed, const char* what)
+{
+   if (IsUrl(CString::FromUtf8(typed)) || IsWindowsAbsolutePath(typed))
+      return;
+   struct stat st {};
+   if (::stat(typed.c_str(), &st) != 0)
+      throw ProjectError(std::string(what) + " \"" + typed + "\": " + std::strerror(errno));
+   if (!S_ISREG(st.st_mode))
+      throw ProjectError(std::string(what) + " \"" + typed + "\" is not a file");
+}
+
+Additions TakeAdditions(std::vector<std::string>& args)
+{
+   Additions add;
+   add.title = OptionalField(args, "--title", "title");
+   add.artist = OptionalField(args, "--artist", "artist");
+   add.image = TakeOption(args, "--image");
+   if (add.image) {
+      RefuseSeparator(*add.image, "image");
+      RequireUtf8(*add.image, "the image");
+   }
+   add.album = OptionalField(args, "--album", "album");
+   add.at = TakeOption(args, "--at");
+   if (args.empty())
+      throw UsageError("add takes audio files or addresses");
+   for (const std::string& audio : args) {
+      if (audio.empty())
+         throw UsageError("add needs an audio file or address, not an empty name");
+      if (audio[0] == '-')
+         throw UsageError("unknown option \"" + audio + "\"");
+      RefuseSeparator(audio, "audio file");
+      RequireUtf8(audio, "the audio file");
+   }
+   add.audio = std::move(args);
+   args.clear();
+   // Every name is checked before the project is opened, so a typing slip changes nothing.
+   for (const std::string& audio : add.audio)
+      RequireFile(audio, "the audio file");
+   if (add.image && !add.image->empty())
+      RequireFile(*add.image, "the image");
+   return add;
+}
+
+// The track add makes of one file, all five fields as the track editor writes them. A field
+// not given comes from the file's tags, and the cover embedded in it is kept in the project's
+// covers folder.
+CString TrackOf(const Additions& add, const std::string& audio, const std::string& file, CoverFolder& covers)
+{
+   tags::AudioTags found;
+   if (!IsUrl(CString::FromUtf8(audio)) && !IsWindowsAbsolutePath(audio))
+      found = tags::ReadAudioTags(audio);
+   const auto field = [](const std::optional<CString>& given, const std::string& tag) {
+      return given ? *given : CString::FromUtf8(tag);
+   };
+   CString image;
+   if (add.image)
+      image = PathToStore(*add.image, file);
+   else if (found.cover.extension)
+      image = PathToStore(covers.Keep(found.cover), file);
+   return PathToStore(audio, file) + L"|" + field(add.title, found.title) + L"|" + field(add.artist, found.artist) +
+          L"|" + image + L"|" + field(add.album, found.album);
+}
+
 int RunTracks(CommandContext& context)
 {
    std::vector<std::string>& args = context.args;
    const std::optional<int> id = TakePlayerOption(args);
    const std::string file = TakeFileArgument(args);
    if (args.empty())
-      throw UsageError("say what to do: list, add, remove or move");
+      throw UsageError("say what to do: list, add, remove, move or clear");
    const std::string action = args[0];
    args.erase(args.begin());
 
-   // The new track's fields are taken before the project is opened, so a bad one changes nothing.
-   CString newTrack;
-   std::optional<std::string> at;
-   if (action == "add") {
-      const CString title = TrackField(args, "--title", "title");
-      const CString artist = TrackField(args, "--artist", "artist");
-      const std::string image = TakeOption(args, "--image").value_or("");
-      RefuseSeparator(image, "image");
-      RequireUtf8(image, "the image");
-      const CString album = TrackField(args, "--album", "album");
-      at = TakeOption(args, "--at");
-      if (args.size() != 1)
-         throw UsageError("add takes one audio file or address");
-      if (args[0].empty())
-         throw UsageError("add needs an audio file or address, not an empty name");
-      RefuseSeparator(args[0], "audio file");
-      RequireUtf8(args[0], "the audio file");
-      // All five fields, as the track editor writes them.
-      newTrack =
-          PathToStore(args[0], file) + L"|" + title + L"|" + artist + L"|" + PathToStore(image, file) + L"|" + album;
-      args.clear();
-   } else if (action != "list" && action != "remove" && action != "move") {
-      throw UsageError("unknown action \"" + action + "\" (list, add, remove or move)");
-   }
+   // What add is given is checked before the project is opened, so a bad one changes nothing.
+   Additions add;
+   if (action == "add")
+      add = TakeAdditions(args);
+   else if (action != "list" && action != "remove" && action != "move" && action != "clear")
+      throw UsageError("unknown action \"" + action + "\" (list, add, remove, move or clear)");
 
    // Listing only reads; every other action changes the project.
    std::optional<ProjectLock> lock;
@@ -99,8 +163,14 @@ int RunTracks(CommandContext& context)
       return 0;
    }
    if (action == "add") {
-      const int index = at ? Position(*at, "--at", count + 1) - 1 : count;
-      tracks.InsertAt(index, newTrack);
+      int index = add.at ? Position(*add.at, "--at", count + 1) - 1 : count;
+      CoverFolder covers(file);
+      for (const std::string& audio : add.audio)
+         tracks.InsertAt(index++, TrackOf(add, audio, file, covers));
+   } else if (action == "clear") {
+      if (!args.empty())
+         throw UsageError("unexpected argument \"" + args[0] + "\"");
+      tracks.RemoveAll();
    } else if (action == "remove") {
       if (args.size() != 1)
          throw UsageError("remove takes one track number");
@@ -122,18 +192,23 @@ int RunTracks(CommandContext& context)
 
 const CommandRegistrar kTracks{{
     "tracks",
-    "list, add, remove or move a player's tracks",
+    "list, add, remove, move or clear a player's tracks",
     "usage: pagelathe tracks [--player ID] FILE list\n"
-    "       pagelathe tracks [--player ID] FILE add AUDIO [--title T] [--artist A] [--image I]\n"
-    "                                                 [--album B] [--at N]\n"
+    "       pagelathe tracks [--player ID] FILE add AUDIO... [--title T] [--artist A] [--image I]\n"
+    "                                                    [--album B] [--at N]\n"
     "       pagelathe tracks [--player ID] FILE remove N\n"
-    "       pagelathe tracks [--player ID] FILE move FROM TO\n\n"
-    "Tracks are numbered from 1 in play order. add appends (or inserts at N) a track with all\n"
-    "five fields; no field may contain \"|\". AUDIO and I are files (relative to the current\n"
-    "folder) or web addresses; the project stores a file relative to the project file's folder,\n"
-    "or absolute when it lies outside that folder. A change is kept as the properties dialog's OK\n"
-    "keeps it (settings in range, preset applied, breakpoint sizes recorded); the list is\n"
-    "printed afterwards.\n",
+    "       pagelathe tracks [--player ID] FILE move FROM TO\n"
+    "       pagelathe tracks [--player ID] FILE clear\n\n"
+    "Tracks are numbered from 1 in play order. add appends (or inserts at N) one track per\n"
+    "AUDIO, in the order given, with all five fields; no field may contain \"|\". Title,\n"
+    "artist and album come from each file's own tags (ID3, Vorbis comments, MP4) unless given;\n"
+    "a cover picture embedded in the file is kept in the folder covers/ beside the project and\n"
+    "becomes the track's image, unless --image is given. AUDIO and I are files (relative to the\n"
+    "current folder) or web addresses; a file that does not exist is refused and nothing is\n"
+    "added. The project stores a file relative to the project file's folder, or absolute when\n"
+    "it lies outside that folder. clear removes every track. A change is kept as the properties\n"
+    "dialog's OK keeps it (settings in range, preset applied, breakpoint sizes recorded); the\n"
+    "list is printed afterwards.\n",
     RunTracks,
 }};
 

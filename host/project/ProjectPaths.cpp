@@ -20,15 +20,6 @@ std::string WithSlashes(std::string path)
    return path;
 }
 
-// "C:\..." or "C:..." (drive-relative, which has no meaning here) and "\\server\share": these
-// are the Windows host's own absolute forms, left to the module's file layer to map.
-bool IsWindowsAbsolute(const std::string& path)
-{
-   const bool drive =
-       path.size() >= 2 && path[1] == ':' && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-   return drive || path.rfind("\\\\", 0) == 0;
-}
-
 fs::path ProjectFolder(const std::string& projectFile)
 {
    return fs::absolute(projectFile).lexically_normal().parent_path();
@@ -36,10 +27,18 @@ fs::path ProjectFolder(const std::string& projectFile)
 
 } // namespace
 
+// "C:..." (drive-relative) has no meaning here either.
+bool IsWindowsAbsolutePath(const std::string& path)
+{
+   const bool drive =
+       path.size() >= 2 && path[1] == ':' && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+   return drive || path.rfind("\\\\", 0) == 0;
+}
+
 CString PathToStore(const std::string& typed, const std::string& projectFile)
 {
    const CString text = CString::FromUtf8(typed);
-   if (typed.empty() || IsUrl(text) || IsWindowsAbsolute(typed))
+   if (typed.empty() || IsUrl(text) || IsWindowsAbsolutePath(typed))
       return text;
    const fs::path file = fs::absolute(WithSlashes(typed)).lexically_normal();
    const fs::path relative = file.lexically_relative(ProjectFolder(projectFile));
@@ -51,7 +50,7 @@ CString PathToStore(const std::string& typed, const std::string& projectFile)
 std::string PathToOpen(const CString& stored, const std::string& projectFile)
 {
    const std::string text = stored.ToUtf8();
-   if (text.empty() || IsUrl(stored) || IsWindowsAbsolute(text))
+   if (text.empty() || IsUrl(stored) || IsWindowsAbsolutePath(text))
       return text;
    const std::string path = WithSlashes(text);
    if (path[0] == '/')

@@ -14,6 +14,9 @@
 
 namespace project {
 
+// "C:\..." and "\\server\share": the Windows host's own absolute forms, which name no file
+// here and are left to the module's file layer to map.
+bool IsWindowsAbsolutePath(const std::string& path);
 // The text a project stores for a path typed on the command line.
 CString PathToStore(const std::string& typed, const std::string& projectFile);
 // The path, relative to the current folder or absolute, that a stored path names; stored

@@ -86,6 +86,8 @@ TEST_F(ProjectCommands, ShowPrintsTheWholeProjectAsText)
        "breakpoint site.plp 600",
        "set site.plp Padding=3",
    };
+   WriteFile(m_dir / "song.mp3", "song");
+   WriteFile(m_dir / "cover.png", "png");
    for (const char* change : changes)
       ASSERT_EQ(RunCommand(here + change).status, 0) << change;
    EXPECT_EQ(RunCommand(here + "show site.plp").out, expected("show-changed.txt"));
@@ -153,6 +155,7 @@ TEST_F(ProjectCommands, BadAssignmentsChangeNothing)
 
 TEST_F(ProjectCommands, TracksAddRemoveMoveAndList)
 {
+   WriteFile(m_dir / "song.mp3", "song");
    ASSERT_EQ(Run("tracks " + m_file + " add " + (m_dir / "song.mp3") + " --title 'My Song' --artist Me --at 1").status,
              0);
    std::string list = Run("tracks " + m_file + " list").out;
@@ -392,7 +395,7 @@ TEST_F(ProjectCommands, ExitStatusesTellWhatHappened)
    } cases[] = {
        // Output that cannot be written does not undo a save.
        {"set FILE FontSize=12 >/dev/full", 0, "cannot write the output: No space left on device"},
-       {"tracks FILE add song.mp3 >/dev/full", 0, "pagelathe: FILE was saved"},
+       {"tracks FILE add https://example.com/song.mp3 >/dev/full", 0, "pagelathe: FILE was saved"},
        {"breakpoint FILE 768 >/dev/full", 0, "pagelathe: FILE was saved"},
        {"show FILE >/dev/full", 1, "cannot write the output"},
        {"new '' >/dev/null", 2, "cannot be an empty name"},

@@ -216,6 +216,7 @@ TEST(PublishCommand, ProjectWithLocalAssetsWarnsOfWhatDidNotArrive)
       if (c == '/')
          c = '\\';
    WriteFile(temp / "project/music/Other.mp3", "other");
+   WriteFile(temp / "project/missing.mp3", "gone before publishing");
    const std::string file = "'" + (temp / "project/site.plp") + "'";
    ASSERT_EQ(Pagelathe("new " + file).status, 0);
    for (int i = 0; i < 5; ++i)
@@ -228,6 +229,7 @@ TEST(PublishCommand, ProjectWithLocalAssetsWarnsOfWhatDidNotArrive)
           RunCommand("cd '" + (temp / "project") + "' && '" + PAGELATHE_EXE + "' tracks site.plp add " + add).status, 0)
           << add;
 
+   std::filesystem::remove(temp / "project/missing.mp3");
    const std::string out = temp / "out";
    const CommandResult r = Pagelathe("publish " + file + " -o '" + out + "'", true);
    EXPECT_EQ(r.status, 0) << r.out;
