@@ -5,7 +5,9 @@
 
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { startSession } = require('./lib/harness');
+const fs = require('node:fs');
+const path = require('node:path');
+const { startSession, tempFolder } = require('./lib/harness');
 const { fixtureSite, projectSite, addTrack, REMOVE_DEFAULT_TRACKS, look } = require('./lib/pages');
 
 const clip = (n) => '/clips/tone-' + n + '.mp3';
@@ -28,10 +30,14 @@ const R = '#player1';
 before(async () => {
    const edges = projectSite(REMOVE_DEFAULT_TRACKS.concat([['set', 'LabelUnknownTitle=Untitled', 'LabelUnknownArtist=Nobody']],
       FALLBACKS.map((f) => addTrack(Object.assign({ url: 'tone-1.mp3' }, f.track)))));
+   // The host refuses a file that is not there, so "missing" is there when added and gone
+   // before publishing.
+   const missing = path.join(tempFolder('gone'), 'missing.mp3');
+   fs.writeFileSync(missing, 'gone before publishing');
    const plain = projectSite(REMOVE_DEFAULT_TRACKS.concat([['set', 'LabelUnknownTitle=', 'LabelUnknownArtist=']],
       [{ url: 'tone-2.mp3' }, { url: 'tone-3.mp3', title: 'Covered', artist: 'Someone', cover: 'cover-a.svg' },
-         { url: 'broken.mp3', title: 'Broken' }, { url: 'missing.mp3', title: 'Missing' },
-         { url: 'tone-4.mp3', title: 'Fine' }, { url: 'long.mp3', title: 'Slow' }].map(addTrack)));
+         { url: 'broken.mp3', title: 'Broken' }, { url: missing, title: 'Missing' },
+         { url: 'tone-4.mp3', title: 'Fine' }, { url: 'long.mp3', title: 'Slow' }].map(addTrack), [() => fs.rmSync(missing)]));
    const empty = projectSite(REMOVE_DEFAULT_TRACKS);
    // Two players on one page: the host's project commands make one player per page.
    const two = fixtureSite([

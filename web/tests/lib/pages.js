@@ -37,11 +37,17 @@ function defaultSite() {
 }
 
 // A project made with the host's own commands, then published; returns the site folder.
-// Each step is a command and its arguments without the project file, e.g. ['set', 'Layout=1'].
+// Each step is a command and its arguments without the project file, e.g. ['set', 'Layout=1'],
+// or a function to run between commands.
 function projectSite(steps) {
    const file = path.join(tempFolder('project'), 'site.pml');
    pagelathe(['new', file]);
-   for (const [command, ...args] of steps) {
+   for (const step of steps) {
+      if (typeof step === 'function') {
+         step();
+         continue;
+      }
+      const [command, ...args] = step;
       pagelathe([command, file].concat(args));
    }
    return publish(file);
