@@ -1,6 +1,7 @@
 // A player's defaults and its placeholder logo.
 #include "PagelatheExtension.h"
 #include "extension/DefaultTracks.h"
+#include "rules/TrackRecord.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ void CPagelatheExtension::SetDefaults()
 
    const CString base(kMakerSiteBase);
    for (const DefaultTrack& t : kDefaultTracks)
-      m_Tracks.Add(base + t.file + L"|" + t.title + L"|" + t.artist + L"|" + base + t.image);
+      m_Tracks.Add(TrackRecord::Join({(base + t.file).str(), t.title, t.artist, (base + t.image).str()}));
 
    StoreBreakpointData();
 }

@@ -4,6 +4,7 @@
 // Sections: colour and resolution helpers; the plan (geometry and operations, in drawing
 // order); the replay through a device context; Draw.
 #include "PreviewRenderer.h"
+#include "rules/TrackRecord.h"
 
 #include "platform/afx/StringFunctions.h"
 
@@ -88,11 +89,9 @@ LOGFONTW MakeFont(const CString& face, LONG height, LONG weight)
    return lf;
 }
 
-CString Field(const CString& track, int index)
+CString Field(const CString& track, TrackRecord::Field field)
 {
-   CString field;
-   AfxExtractSubString(field, track.GetString(), index, L'|');
-   return field;
+   return TrackRecord(track.str()).Text(field);
 }
 
 // Builds the operation list in drawing order.
@@ -238,8 +237,8 @@ Plan BuildPreview(const Input& input)
 
    // 6. Text setup.
    const int count = s.m_Tracks.GetSize();
-   CString title = count > 0 ? Field(s.m_Tracks[0], 1) : CString();
-   CString artist = count > 0 ? Field(s.m_Tracks[0], 2) : CString();
+   CString title = count > 0 ? Field(s.m_Tracks[0], TrackRecord::kTitle) : CString();
+   CString artist = count > 0 ? Field(s.m_Tracks[0], TrackRecord::kArtist) : CString();
    if (title.IsEmpty())
       title = s.m_LabelUnknownTitle;
    if (artist.IsEmpty())
@@ -366,8 +365,8 @@ Plan BuildPreview(const Input& input)
          const RECT in = Deflate(row, s.m_PlaylistPaddingH, 4);
          const RECT thumb{in.left, in.top, in.left + std::min(RectHeight(in), 36), in.bottom};
          draw.Fill(thumb, thumbColor);
-         CString rowTitle = i < count ? Field(s.m_Tracks[i], 1) : CString();
-         const CString rowArtist = i < count ? Field(s.m_Tracks[i], 2) : CString();
+         CString rowTitle = i < count ? Field(s.m_Tracks[i], TrackRecord::kTitle) : CString();
+         const CString rowArtist = i < count ? Field(s.m_Tracks[i], TrackRecord::kArtist) : CString();
          if (rowTitle.IsEmpty())
             rowTitle.Format(L"Track %d", i + 1);
          RECT titleBox{thumb.right + 10, in.top, in.right, in.top + 16};

@@ -1,6 +1,7 @@
 // The Tracks page and the track editor.
 #include "Pages.h"
 #include "Resource.h"
+#include "rules/TrackRecord.h"
 
 #include "platform/afx/StringFunctions.h"
 #include "platform/wnd/CommonDialogs.h"
@@ -91,12 +92,12 @@ BOOL CPluraMusicPlayerDlg::OnInitDialog()
    // A track string holds the image before the album; the list shows the album first.
    for (int i = 0; i < m_Tracks.GetSize(); ++i) {
       std::array<CString, kColumns> texts;
-      const wchar_t* track = m_Tracks[i];
-      AfxExtractSubString(texts[kFileName], track, 0, L'|');
-      AfxExtractSubString(texts[kTitle], track, 1, L'|');
-      AfxExtractSubString(texts[kArtist], track, 2, L'|');
-      AfxExtractSubString(texts[kImage], track, 3, L'|');
-      AfxExtractSubString(texts[kAlbum], track, 4, L'|');
+      const TrackRecord track(m_Tracks[i].str());
+      texts[kFileName] = track.Text(TrackRecord::kFile);
+      texts[kTitle] = track.Text(TrackRecord::kTitle);
+      texts[kArtist] = track.Text(TrackRecord::kArtist);
+      texts[kImage] = track.Text(TrackRecord::kImage);
+      texts[kAlbum] = track.Text(TrackRecord::kAlbum);
       AddRow(m_List.GetItemCount(), texts);
    }
    return TRUE;
@@ -227,7 +228,8 @@ void CPluraMusicPlayerDlg::OnOK()
    m_Tracks.RemoveAll();
    for (int row = 0; row < m_List.GetItemCount(); ++row) {
       const auto t = RowTexts(row);
-      m_Tracks.Add(t[kFileName] + L"|" + t[kTitle] + L"|" + t[kArtist] + L"|" + t[kImage] + L"|" + t[kAlbum]);
+      m_Tracks.Add(
+          TrackRecord::Join({t[kFileName].str(), t[kTitle].str(), t[kArtist].str(), t[kImage].str(), t[kAlbum].str()}));
    }
    CPropertyPage::OnOK();
 }

@@ -7,6 +7,7 @@
 #include "platform/kernel/FileSystem.h"
 #include "rules/PathRules.h"
 #include "rules/SubFolderTable.h"
+#include "rules/TrackRecord.h"
 #include "web/PublishFolders.h"
 
 #include <map>
@@ -67,9 +68,8 @@ int CPagelatheExtension::CopyFiles(const wchar_t* folder, const wchar_t*)
          CopyFileW(path, destination);
    };
    for (const CString& track : m_Tracks) {
-      CString audio, cover;
-      AfxExtractSubString(audio, track, 0, L'|');
-      AfxExtractSubString(cover, track, 3, L'|');
+      const TrackRecord record(track.str());
+      const CString audio = record.Text(TrackRecord::kFile), cover = record.Text(TrackRecord::kImage);
       copyAsset(audio);
       if (!cover.IsEmpty())
          copyAsset(cover);

@@ -8,6 +8,7 @@
 #include "rules/PathRules.h"
 #include "rules/SiteUrls.h"
 #include "rules/SubFolderTable.h"
+#include "rules/TrackRecord.h"
 #include "web/Formatting.h"
 
 #include <string>
@@ -67,15 +68,6 @@ private:
 struct Labels {
    CString playlist, noTracks, unknownTitle, unknownArtist, repeat, previous, play, pause, next, shuffle, seek, volume;
 };
-
-// The start of `text` up to the next "|" (or its end), and `text` moved past it.
-std::wstring_view NextField(std::wstring_view& text)
-{
-   const std::size_t bar = text.find(L'|');
-   const std::wstring_view field = text.substr(0, bar);
-   text = bar == std::wstring_view::npos ? std::wstring_view() : text.substr(bar + 1);
-   return field;
-}
 
 } // namespace
 
@@ -171,12 +163,12 @@ CString CPagelatheExtension::GetHtml(const wchar_t*)
    };
 
    for (int i = 0; i < m_Tracks.GetSize(); ++i) {
-      std::wstring_view rest = m_Tracks[i].str();
-      const std::wstring_view audio = NextField(rest);
-      const std::wstring_view title = NextField(rest);
-      const std::wstring_view artist = NextField(rest);
-      const std::wstring_view cover = NextField(rest);
-      const std::wstring_view album = NextField(rest);
+      const TrackRecord track(m_Tracks[i].str());
+      const std::wstring_view audio = track[TrackRecord::kFile];
+      const std::wstring_view title = track[TrackRecord::kTitle];
+      const std::wstring_view artist = track[TrackRecord::kArtist];
+      const std::wstring_view cover = track[TrackRecord::kImage];
+      const std::wstring_view album = track[TrackRecord::kAlbum];
       const CString audioUrl = fileUrl(audio);
       const CString coverUrl = cover.empty() ? CString() : fileUrl(cover);
 

@@ -5,14 +5,7 @@
 #include "platform/afx/StringFunctions.h"
 #include "platform/kernel/FileSystem.h"
 #include "rules/SubFolderTable.h"
-
-namespace {
-
-constexpr int kTrackFields = 5;
-constexpr int kAudioField = 0;
-constexpr int kCoverField = 3;
-
-} // namespace
+#include "rules/TrackRecord.h"
 
 void CreateFolderPath(const CString& path)
 {
@@ -74,9 +67,7 @@ CString CPagelatheExtension::GetAssetFileName(int index)
    const int n = m_Tracks.GetSize();
    if (index < 0 || index >= 2 * n)
       return CString();
-   CString field;
-   AfxExtractSubString(field, m_Tracks[index % n], index < n ? kAudioField : kCoverField, L'|');
-   return field;
+   return TrackRecord(m_Tracks[index % n].str()).Text(index < n ? TrackRecord::kFile : TrackRecord::kImage);
 }
 
 void CPagelatheExtension::SetAssetFileName(int index, const wchar_t* fileName)
@@ -85,9 +76,6 @@ void CPagelatheExtension::SetAssetFileName(int index, const wchar_t* fileName)
    if (index < 0 || index >= 2 * n)
       return;
    CString& track = m_Tracks.ElementAt(index % n);
-   CString fields[kTrackFields];
-   for (int f = 0; f < kTrackFields; ++f)
-      AfxExtractSubString(fields[f], track, f, L'|');
-   fields[index < n ? kAudioField : kCoverField] = fileName;
-   track = fields[0] + L'|' + fields[1] + L'|' + fields[2] + L'|' + fields[3] + L'|' + fields[4];
+   track = TrackRecord::Replaced(track.str(), index < n ? TrackRecord::kFile : TrackRecord::kImage,
+                                 fileName ? fileName : L"");
 }

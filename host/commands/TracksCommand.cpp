@@ -125,8 +125,8 @@ CString TrackOf(const Additions& add, const std::string& audio, const std::strin
       image = PathToStore(*add.image, file);
    else if (found.cover.extension)
       image = PathToStore(covers.Keep(found.cover), file);
-   return PathToStore(audio, file) + L"|" + field(add.title, found.title) + L"|" + field(add.artist, found.artist) +
-          L"|" + image + L"|" + field(add.album, found.album);
+   return TrackRecord::Join({PathToStore(audio, file).str(), field(add.title, found.title).str(),
+                             field(add.artist, found.artist).str(), image.str(), field(add.album, found.album).str()});
 }
 
 int RunTracks(CommandContext& context)

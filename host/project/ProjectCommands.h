@@ -4,6 +4,7 @@
 
 #include "host/Command.h"
 #include "platform/afx/StringFunctions.h"
+#include "rules/TrackRecord.h"
 
 #include <optional>
 #include <string>
@@ -38,15 +39,13 @@ inline std::optional<int> TakePlayerOption(std::vector<std::string>& args)
    return std::nullopt;
 }
 
-// A track is "file|title|artist|image|album"; these are the fields' names in that order.
-inline constexpr const char* kTrackFieldNames[] = {"file", "title", "artist", "image", "album"};
+// The fields' names of a track (see TrackRecord) in their order.
+inline constexpr const auto& kTrackFieldNames = TrackRecord::kFieldNames;
 
 // One field of a track as UTF-8, empty when the track has fewer fields.
 inline std::string TrackFieldText(const CString& track, int index)
 {
-   CString field;
-   AfxExtractSubString(field, track, index, L'|');
-   return field.ToUtf8();
+   return TrackRecord(track.str()).Text(static_cast<TrackRecord::Field>(index)).ToUtf8();
 }
 
 } // namespace project
