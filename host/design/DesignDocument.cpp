@@ -3,6 +3,8 @@
 #include "host/design/PlayerGeometry.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 
 namespace design {
@@ -13,6 +15,17 @@ bool Exists(const std::string& path)
 {
    struct stat st {};
    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The file's bytes as they are, whatever they hold; none when there is no such file.
+std::optional<std::vector<BYTE>> BytesOnDisk(const std::string& path)
+{
+   if (!Exists(path))
+      return std::nullopt;
+   std::ifstream in(path, std::ios::binary);
+   if (!in)
+      return std::vector<BYTE>(); // unreadable: never the bytes last seen
+   return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 project::Project LoadOrNew(const ExtensionModule& module, const std::string& path)
@@ -49,9 +62,11 @@ void SetRect(project::Player& player, const RECT& rect)
 } // namespace
 
 DesignDocument::DesignDocument(const ExtensionModule& module, std::string path)
-    : m_path(std::move(path)), m_lock(m_path), m_project(LoadOrNew(module, m_path))
+    : m_path(std::move(path)), m_lock(std::make_unique<project::ProjectLock>(m_path)),
+      m_project(LoadOrNew(module, m_path))
 {
-   m_new = !Exists(m_path);
+   m_onDisk = BytesOnDisk(m_path);
+   m_new = !m_onDisk;
    if (!m_new)
       m_saved = Bytes();
 }
@@ -172,10 +187,45 @@ bool DesignDocument::IsModified() const
    return m_saved.empty() || Bytes() != m_saved;
 }
 
-void DesignDocument::Save()
+bool DesignDocument::ChangedOnDisk() const
 {
-   m_project.Save(m_lock);
+   return BytesOnDisk(m_path) != m_onDisk;
+}
+
+bool DesignDocument::Save()
+{
+   if (!IsModified())
+      return false;
+   m_project.Save(*m_lock);
    m_saved = Bytes();
+   m_onDisk = m_saved;
+   m_new = false;
+   return true;
+}
+
+void DesignDocument::SaveAs(const std::string& path)
+{
+   auto lock = std::make_unique<project::ProjectLock>(path);
+   m_project.Save(*lock);
+   m_lock = std::move(lock);
+   m_path = path;
+   m_saved = Bytes();
+   m_onDisk = m_saved;
+   m_new = false;
+}
+
+void DesignDocument::Reload()
+{
+   project::Project loaded = project::Project::Load(Module(), m_path);
+   if (loaded.pages.empty())
+      throw project::ProjectError(m_path + ": the project has no page to show");
+   m_project = std::move(loaded);
+   m_page = std::min(m_page, m_project.pages.size() - 1);
+   m_history = EditHistory();
+   m_gesture.reset();
+   m_saved = Bytes();
+   m_onDisk = BytesOnDisk(m_path);
+   m_new = false;
 }
 
 PageState DesignDocument::StateOf(std::size_t page) const

@@ -13,12 +13,14 @@
 //    doc.SetRectLive(id, rect);                 // while the mouse drags: no history yet
 //    doc.EndGesture("Move");                    // one step, when anything changed
 //    doc.Undo();
-//    doc.Save();                                // the project file's safe write
+//    if (doc.ChangedOnDisk()) ...               // another program wrote the file: ask first
+//    doc.Save();                                // the project file's safe write; nothing when unmodified
 #pragma once
 
 #include "host/design/EditHistory.h"
 #include "host/project/ProjectFile.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -68,7 +70,17 @@ public:
 
    // Whether saving would write anything other than what the file holds.
    bool IsModified() const;
-   void Save();
+   // Whether the file is no longer what this document read or last wrote (another program
+   // wrote it, or removed it): saving then would throw that work away.
+   bool ChangedOnDisk() const;
+   // Writes the project when it is modified; false when there was nothing to write.
+   bool Save();
+   // Writes the project to another file, which it is from then on (its lock is taken first;
+   // the old file's lock is let go once the new file is written).
+   void SaveAs(const std::string& path);
+   // Reads the file again, dropping every change and the history; the page shown stays when
+   // the file still has it.
+   void Reload();
 
 private:
    PageState StateOf(std::size_t page) const;
@@ -78,13 +90,14 @@ private:
    std::vector<BYTE> Bytes() const;
 
    std::string m_path;
-   project::ProjectLock m_lock; // held while the project is open, as every changing command holds it
+   std::unique_ptr<project::ProjectLock> m_lock; // held while the project is open, as every changing command holds it
    project::Project m_project;
    std::size_t m_page = 0;
    EditHistory m_history;
    std::optional<PageState> m_gesture;
    bool m_new = false;
-   std::vector<BYTE> m_saved; // what the file holds; empty for a project not yet written
+   std::vector<BYTE> m_saved;                 // what the file holds; empty for a project not yet written
+   std::optional<std::vector<BYTE>> m_onDisk; // the file's bytes as read or written; none when there was no file
 };
 
 } // namespace design

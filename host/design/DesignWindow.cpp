@@ -17,11 +17,13 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <algorithm>
 #include <climits>
@@ -112,6 +114,22 @@ void DesignWindow::BuildToolbar()
    m_save->setObjectName(QStringLiteral("save"));
    m_save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
    connect(m_save, &QAction::triggered, this, [this] { Save(); });
+   // Undo and Redo name the step they act on; each button is as wide as its longest text, so
+   // that nothing after them moves when the text changes.
+   for (auto [action, verb] :
+        {std::pair{m_undo, QStringLiteral("Undo ")}, std::pair{m_redo, QStringLiteral("Redo ")}}) {
+      auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+      if (!button)
+         continue;
+      const QString text = button->text();
+      int widest = button->sizeHint().width();
+      for (const char* label : kEditLabels) {
+         button->setText(verb + QString::fromLatin1(label));
+         widest = std::max(widest, button->sizeHint().width());
+      }
+      button->setText(text);
+      button->setFixedWidth(widest);
+   }
    bar->addSeparator();
 
    bar->addWidget(new QLabel(QStringLiteral(" Breakpoint: ")));
@@ -167,6 +185,25 @@ void DesignWindow::Redo()
 
 bool DesignWindow::Save()
 {
+   if (!m_document.IsModified()) {
+      statusBar()->showMessage(QStringLiteral("No changes to save"), 3000);
+      return true;
+   }
+   if (m_document.ChangedOnDisk()) {
+      QMessageBox ask(QMessageBox::Warning, windowTitle(),
+                      QStringLiteral("%1 has changed on disk since it was opened here.")
+                          .arg(QFileInfo(Text(m_document.Path())).fileName()),
+                      QMessageBox::Cancel, this);
+      ask.setInformativeText(QStringLiteral("Reload it, dropping the changes made here, or overwrite it with them?"));
+      QPushButton* reload = ask.addButton(QStringLiteral("Reload"), QMessageBox::DestructiveRole);
+      QPushButton* overwrite = ask.addButton(QStringLiteral("Overwrite"), QMessageBox::AcceptRole);
+      ask.setDefaultButton(QMessageBox::Cancel);
+      ask.exec();
+      if (ask.clickedButton() == reload)
+         return Reload();
+      if (ask.clickedButton() != overwrite)
+         return false;
+   }
    try {
       m_document.Save();
    } catch (const std::exception& e) {
@@ -175,6 +212,28 @@ bool DesignWindow::Save()
    }
    Refresh();
    statusBar()->showMessage(QStringLiteral("Saved ") + Text(m_document.Path()), 3000);
+   return true;
+}
+
+bool DesignWindow::Reload()
+{
+   try {
+      m_document.Reload();
+   } catch (const std::exception& e) {
+      QMessageBox::warning(this, windowTitle(), QStringLiteral("The project could not be read again:\n") + e.what());
+      return false;
+   }
+   {
+      const QSignalBlocker quiet(m_pages);
+      m_pages->clear();
+      for (const project::Page& page : m_document.Project().pages)
+         m_pages->addItem(Text(page.title) + QStringLiteral("  (") + Text(page.fileName) + QStringLiteral(")"));
+      m_pages->setCurrentRow(static_cast<int>(m_document.PageIndex()));
+   }
+   m_canvas->Select(0);
+   m_canvas->Reload();
+   Refresh();
+   statusBar()->showMessage(QStringLiteral("Read again from ") + Text(m_document.Path()), 3000);
    return true;
 }
 
@@ -188,6 +247,9 @@ void DesignWindow::SwitchBreakpoint(int breakpoint)
 
 void DesignWindow::ChooseBreakpoint(int index)
 {
+   // The keys go back to the page once a breakpoint is chosen, so that arrows keep nudging
+   // the selected player rather than stepping through the selector.
+   m_canvas->setFocus(Qt::OtherFocusReason);
    const int value = m_breakpoints->itemData(index).toInt();
    if (value != kAddBreakpoint) {
       SwitchBreakpoint(value);

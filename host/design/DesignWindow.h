@@ -31,7 +31,10 @@ public:
    void OpenPlayer(int id);
    void Undo();
    void Redo();
-   bool Save(); // false when the file could not be written (the user is told why)
+   // false when the file was not written (the user is told why, or chose not to): when another
+   // program changed it since, the user chooses between reloading it and overwriting it.
+   bool Save();
+   bool Reload(); // reads the file again, dropping the changes made here
    void SwitchBreakpoint(int breakpoint);
    void PublishTo(const QString& folder);
    void OpenInBrowser();

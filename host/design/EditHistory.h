@@ -22,8 +22,11 @@ struct PageState {
 
 bool SameState(const PageState& a, const PageState& b);
 
+// Every label an edit may have: the window keeps room for the longest in its Undo and Redo.
+inline constexpr const char* kEditLabels[] = {"Move", "Resize", "Place", "Delete", "Properties", "Breakpoint"};
+
 struct Edit {
-   std::string label; // "Move", "Resize", "Place", "Delete", "Properties", "Breakpoint"
+   std::string label; // one of kEditLabels
    std::size_t page = 0;
    PageState before;
    PageState after;

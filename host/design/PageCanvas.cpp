@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <vector>
 
 namespace design {
 
@@ -81,6 +82,7 @@ void PageCanvas::Select(int id)
 void PageCanvas::Reload()
 {
    m_dragging = false;
+   m_stale = QRegion(rect());
    if (!m_document.Find(m_selected)) {
       m_selected = 0;
       if (onSelectionChanged)
@@ -104,6 +106,7 @@ QRect PageCanvas::Area(const RECT& rect) const
 
 void PageCanvas::Invalidate(const RECT& rect)
 {
+   m_stale += Area(rect);
    update(Area(rect));
 }
 
@@ -128,28 +131,61 @@ int PageCanvas::PlayerAt(POINT point) const
    return 0;
 }
 
-void PageCanvas::paintEvent(QPaintEvent* event)
+void PageCanvas::Compose()
 {
-   QPainter painter(this);
-   const QRect dirty = event->rect();
-   painter.fillRect(dirty, ColorOf(GetSysColor(COLOR_WINDOW)));
-   const bool onBreakpoint = m_document.Page().currentBreakpoint > 0;
-   if (onBreakpoint)
-      painter.fillRect(QRect(PageWidth(), 0, width() - PageWidth(), height()) & dirty, kOutside);
+   const QRect page(QPoint(0, 0), m_picture.size());
+   QRegion region = m_stale & page;
+   m_stale = QRegion();
+   if (region.isEmpty())
+      return;
+   // Each player touched is drawn whole, and so is each player touching those: everything a
+   // player reads back while drawing is then either drawn again before it, as a full repaint
+   // would, or part of the complete picture.
+   const auto& players = m_document.Page().players;
+   std::vector<bool> drawn(players.size(), false);
+   for (bool grown = true; grown;) {
+      grown = false;
+      for (std::size_t i = 0; i < players.size(); ++i)
+         if (!drawn[i] && region.intersects(ToQRect(players[i]->rect))) {
+            drawn[i] = true;
+            region += ToQRect(players[i]->rect) & page;
+            grown = true;
+         }
+   }
 
-   for (const auto& player : m_document.Page().players) {
-      const QRect area = ToQRect(player->rect);
-      if (!area.intersects(dirty))
+   QPainter painter(&m_picture);
+   painter.setClipRegion(region);
+   painter.fillRect(region.boundingRect(), ColorOf(GetSysColor(COLOR_WINDOW)));
+   if (m_document.Page().currentBreakpoint > 0)
+      painter.fillRect(QRect(PageWidth(), 0, page.width() - PageWidth(), page.height()), kOutside);
+   for (std::size_t i = 0; i < players.size(); ++i) {
+      if (!drawn[i])
          continue;
+      const project::Player& player = *players[i];
       painter.save();
-      painter.setClipRect(area, Qt::IntersectClip);
+      painter.setClipRect(ToQRect(player.rect), Qt::IntersectClip);
       {
          CPainterDC dc(&painter);
-         player->object->Draw(dc, &player->rect);
+         player.object->Draw(dc, &player.rect);
       }
       painter.restore();
    }
+}
 
+void PageCanvas::paintEvent(QPaintEvent* event)
+{
+   if (m_picture.size() != size()) {
+      m_picture = QImage(size(), QImage::Format_RGB32);
+      m_stale = QRegion(rect());
+   }
+   Compose();
+
+   QPainter painter(this);
+   const QRect dirty = event->rect();
+   for (const QRect& r : event->region())
+      painter.drawImage(r.topLeft(), m_picture, r);
+
+   const bool onBreakpoint = m_document.Page().currentBreakpoint > 0;
    if (onBreakpoint) {
       painter.setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
       painter.drawLine(PageWidth(), 0, PageWidth(), height());

@@ -3,11 +3,16 @@
 // that place, move, resize, delete and open players.
 //
 // Only what changes is repainted: a drag invalidates the player's old and new rectangles, a
-// new selection the old and new handles.
+// new selection the old and new handles. The players are drawn into a picture of the whole
+// page that is kept between paints, and the screen is painted from it: a player's drawing may
+// read back what lies beneath it (the logo is blended over the pixels under it), so whatever
+// it reads must be the complete picture, never pixels a partial repaint left behind.
 #pragma once
 
 #include "host/design/PlayerGeometry.h"
 
+#include <QImage>
+#include <QRegion>
 #include <QWidget>
 
 #include <functional>
@@ -44,6 +49,8 @@ private:
    QRect Area(const RECT& rect) const; // a player's rectangle with room for its handles
    void Invalidate(const RECT& rect);
    void FitSize();
+   // Draws the stale parts of the picture again, widened to every player they touch.
+   void Compose();
 
    DesignDocument& m_document;
    int m_selected = 0;
@@ -52,6 +59,8 @@ private:
    bool m_dragging = false;
    QPoint m_dragStart;
    RECT m_dragRect{};
+   QImage m_picture; // the page as a full repaint draws it, without the selection's marks
+   QRegion m_stale;  // parts of m_picture to draw again
 };
 
 } // namespace design
