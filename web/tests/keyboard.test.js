@@ -114,3 +114,74 @@ test('no shortcut acts from outside the player, and typing there is not taken', 
    assert.deepEqual([s.count, s.paused, s.muted, s.position], [before.count, true, false, before.position]);
    assert.equal((await look(page)).timers, 0);
 });
+
+test('Space and Enter on the playing row pause and resume it; on another row they start that row', async () => {
+   const row = (n) => '.plura-track:nth-child(' + n + ')';
+   await seekTo(4);
+   await page.focus(row(1));
+   // The loaded row, paused: Space resumes it where it stands.
+   await page.keyboard.press(' ');
+   await page.waitForFunction(() => !document.querySelector('.plura-audio audio').paused);
+   for (const key of [' ', 'Enter']) {
+      await page.keyboard.press(key);
+      await page.waitForFunction(() => document.querySelector('.plura-audio audio').paused !== undefined);
+      const s = await state();
+      assert.ok(s.position >= 3.9, key + ' started the song again: at ' + s.position);
+      if (key === ' ') {
+         assert.equal(s.paused, true, 'Space paused the playing row');
+      } else {
+         await page.waitForFunction(() => !document.querySelector('.plura-audio audio').paused);
+      }
+   }
+   await page.keyboard.press('Enter');
+   assert.equal((await state()).paused, true, 'Enter paused it again');
+   // Another row: the key starts it from its beginning.
+   await page.focus(row(2));
+   await page.keyboard.press('Enter');
+   await page.waitForFunction(() => !document.querySelector('.plura-audio audio').paused);
+   let s = await state();
+   assert.equal(s.count, '2 / 3');
+   assert.ok(s.position < 1);
+   // A mouse click on the playing row keeps starting it afresh.
+   await page.evaluate(() => { window.__old = document.querySelector('.plura-audio audio'); });
+   await page.click(row(2));
+   await page.waitForFunction(() => !document.querySelector('.plura-audio audio').paused);
+   assert.equal(await page.evaluate(() => window.__old !== document.querySelector('.plura-audio audio')), true);
+   await page.evaluate(() => document.querySelector('.plura-audio audio').pause());
+   await page.focus(row(1));
+   await page.keyboard.press(' ');
+   await page.waitForFunction(() => !document.querySelector('.plura-audio audio').paused);
+   await page.keyboard.press(' ');
+   s = await state();
+   assert.deepEqual([s.count, s.paused], ['1 / 3', true]);
+});
+
+test('muting shows: the bar at 0 saying "muted", announced once; M again or the bar unmutes', async () => {
+   const bar = () => page.evaluate(() => {
+      const volume = document.querySelector('.plura-volume');
+      const audio = document.querySelector('.plura-audio audio');
+      return { value: volume.value, text: volume.getAttribute('aria-valuetext'), muted: audio.muted,
+         volume: Math.round(audio.volume * 100) / 100, live: document.querySelector('.plura-live').textContent };
+   });
+   assert.deepEqual(await bar(), Object.assign(await bar(), { value: '0.7', text: '70 %', muted: false, volume: 0.7 }));
+   await page.focus('.plura-repeat');
+   await page.keyboard.press('m');
+   let b = await bar();
+   assert.deepEqual([b.value, b.text, b.muted], ['0', 'muted', true]);
+   assert.match(b.live, /muted/);
+   await page.keyboard.press('M');
+   b = await bar();
+   assert.deepEqual([b.value, b.text, b.muted, b.volume], ['0.7', '70 %', false, 0.7]);
+   assert.doesNotMatch(b.live, /muted/);
+   // Moving the bar while muted unmutes at the bar's new value.
+   await page.keyboard.press('m');
+   await page.focus('.plura-volume');
+   await page.keyboard.press('ArrowRight');
+   b = await bar();
+   assert.deepEqual([b.value, b.text, b.muted, b.volume], ['0.1', '10 %', false, 0.1]);
+   await page.$eval('.plura-volume', (volume) => {
+      volume.value = '0.7';
+      volume.dispatchEvent(new Event('change', { bubbles: true }));
+   });
+   assert.equal((await bar()).text, '70 %');
+});

@@ -15,7 +15,9 @@ before(async () => {
    const three = projectSite(REMOVE_DEFAULT_TRACKS.concat([1, 2, 3].map((n) =>
       addTrack({ url: 'tone-' + n + '.mp3', title: 'Track ' + n, artist: 'Tone' }))));
    const one = projectSite(REMOVE_DEFAULT_TRACKS.concat([addTrack({ url: 'tone-4.mp3', title: 'Alone', artist: 'Tone' })]));
-   session = await startSession({ mounts: { '/three/': three, '/one/': one } });
+   const eight = projectSite(REMOVE_DEFAULT_TRACKS.concat([1, 2, 3, 4, 5, 6, 7, 8].map((n) =>
+      addTrack({ url: 'tone-' + ((n - 1) % 5 + 1) + '.mp3', title: 'Track ' + n, artist: 'Tone' }))));
+   session = await startSession({ mounts: { '/three/': three, '/one/': one, '/eight/': eight } });
 });
 
 after(async () => {
@@ -59,31 +61,25 @@ test('shuffle: the mode button shows its state and the current track is never pi
    await page.click(R + ' .plura-shuffle');
    assert.deepEqual(await page.$eval(R + ' .plura-shuffle', (b) => [b.className, b.getAttribute('aria-pressed')]),
       ['plura-button plura-shuffle active', 'true']);
-   // Many presses in a row, read back after each: the position changes every time, every
-   // other track comes up, and previous draws at random too instead of stepping back.
+   // Many presses in a row, read back after each: the position changes every time and
+   // every other track comes up.
    const seen = await page.evaluate(() => {
       const root = document.querySelector('.plura-music-player');
       const counter = root.querySelector('.plura-track-count');
-      const result = { repeats: 0, next: {}, prevNotBack: 0 };
+      const result = { repeats: 0, next: {} };
       for (let i = 0; i < 120; i++) {
          const before = counter.textContent;
-         const usePrev = i % 2 === 1;
-         root.querySelector(usePrev ? '.plura-prev' : '.plura-next').click();
+         root.querySelector('.plura-next').click();
          const after = counter.textContent;
          if (after === before) {
             result.repeats++;
          }
          result.next[after] = (result.next[after] || 0) + 1;
-         const back = (Number(before[0]) + 1) % 3 + 1;
-         if (usePrev && Number(after[0]) !== back) {
-            result.prevNotBack++;
-         }
       }
       return result;
    });
    assert.equal(seen.repeats, 0);
    assert.deepEqual(Object.keys(seen.next).sort(), ['1 / 3', '2 / 3', '3 / 3']);
-   assert.ok(seen.prevNotBack > 0, 'previous only ever stepped back');
    await playingIn(page, R);
    const s = await look(page, R);
    assert.equal(s.audios, 1);
@@ -91,6 +87,40 @@ test('shuffle: the mode button shows its state and the current track is never pi
    await page.click(R + ' .plura-shuffle');
    assert.deepEqual(await page.$eval(R + ' .plura-shuffle', (b) => [b.className, b.getAttribute('aria-pressed')]),
       ['plura-button plura-shuffle', 'false']);
+});
+
+test('shuffle plays all eight tracks once before any repeats; previous walks back through them', async () => {
+   const page = await open('eight');
+   await page.click(R + ' .plura-shuffle');
+   const walk = await page.evaluate(() => {
+      const root = document.querySelector('.plura-music-player');
+      const now = () => root.querySelector('.plura-track-count').textContent.split(' ')[0];
+      const press = (name, times) => {
+         const seen = [];
+         for (let i = 0; i < times; i++) {
+            root.querySelector(name).click();
+            seen.push(now());
+         }
+         return seen;
+      };
+      const first = now();
+      const round = [first].concat(press('.plura-next', 7));
+      const back = press('.plura-prev', 7);
+      // Past the start of what played, previous starts the first track again.
+      const before = press('.plura-prev', 1);
+      const forward = press('.plura-next', 7);
+      const next = press('.plura-next', 8);
+      return { round, back, before, forward, next };
+   });
+   assert.equal(new Set(walk.round).size, 8, 'a round of eight: ' + walk.round.join(' '));
+   assert.deepEqual(walk.back, walk.round.slice(0, 7).reverse());
+   assert.deepEqual(walk.before, [walk.round[0]]);
+   assert.deepEqual(walk.forward, walk.round.slice(1));
+   // The next round again holds every track once, and does not start with the last one.
+   assert.equal(new Set(walk.next).size, 8, 'the second round: ' + walk.next.join(' '));
+   assert.notEqual(walk.next[0], walk.round[7]);
+   await playingIn(page, R);
+   await page.evaluate(() => document.querySelector('.plura-audio audio').pause());
 });
 
 test('shuffle with one track reloads it and plays', async () => {
