@@ -1,16 +1,20 @@
 // The six sizes a player keeps per page breakpoint.
 //
-// A breakpoint record is "font|padding|padH|padV|control|cover", read by position: an empty or
-// missing field keeps the value already held, and text that is not a number reads as 0.
+// A breakpoint record holds them in the order the settings table gives them (BreakpointSizes),
+// read by position: an empty or missing field keeps the value already held, and text that is not
+// a number reads as 0.
 #include "PagelatheExtension.h"
 #include "extension/SettingsRanges.h"
+#include "extension/SettingsTable.h"
 #include "platform/afx/StringFunctions.h"
 
 void CPagelatheExtension::StoreBreakpointData()
 {
-   CString record;
-   record.Format(L"%d|%d|%d|%d|%d|%d", m_FontSize, m_Padding, m_PlaylistPaddingH, m_PlaylistPaddingV, m_ControlSize,
-                 m_CoverSize);
+   CString record, value;
+   for (const Setting* size : BreakpointSizes()) {
+      value.Format(record.IsEmpty() ? L"%d" : L"|%d", this->*size->As<int>());
+      record += value;
+   }
    CString key;
    key.Format(L"%d", m_CurrentBreakpoint);
    m_BreakpointData.SetAt(key, record);
@@ -25,17 +29,16 @@ void CPagelatheExtension::LoadBreakpointData(int breakpoint, int)
    if (!m_BreakpointData.Lookup(key, record) || record.IsEmpty())
       return;
    using P = CPagelatheExtension;
-   int P::*const fields[] = {&P::m_FontSize,         &P::m_Padding,     &P::m_PlaylistPaddingH,
-                             &P::m_PlaylistPaddingV, &P::m_ControlSize, &P::m_CoverSize};
    CString field;
-   for (int i = 0; i < 6; ++i) {
-      AfxExtractSubString(field, record, i, L'|');
+   for (std::size_t i = 0; i < kBreakpointSizeCount; ++i) {
+      AfxExtractSubString(field, record, static_cast<int>(i), L'|');
       if (field.IsEmpty())
          continue;
+      int P::*const member = BreakpointSizes()[i]->As<int>();
       int value = _wtoi(field);
       // Only the two sizes the layout cannot do without are kept in range here.
-      if (fields[i] == &P::m_ControlSize || fields[i] == &P::m_CoverSize)
-         value = ClampToRange(fields[i], value);
-      this->*fields[i] = value;
+      if (member == &P::m_ControlSize || member == &P::m_CoverSize)
+         value = ClampToRange(member, value);
+      this->*member = value;
    }
 }

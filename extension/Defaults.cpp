@@ -1,6 +1,7 @@
-// A player's defaults and its placeholder logo.
+// A player's defaults (the settings table's, then the example tracks) and its placeholder logo.
 #include "PagelatheExtension.h"
 #include "extension/DefaultTracks.h"
+#include "extension/SettingsTable.h"
 #include "rules/TrackRecord.h"
 
 namespace {
@@ -28,53 +29,7 @@ constexpr DefaultTrack kDefaultTracks[] = {
 
 void CPagelatheExtension::SetDefaults()
 {
-   m_BackgroundColor = 0xFFFFFF;
-   m_PlaylistOpacity = 255;
-   m_ControlsColor = 0x343D3F;
-   m_PlaylistBackgroundColor = 0x3C474A;
-   m_PlaylistTextColor = 0xF2F2F2;
-   m_TrackColor = 0xF1F1F1;
-   m_PrimaryColor = 0x4E77F9;
-   m_SecondaryColor = 0x343D3F;
-   m_Spacing = 18;
-   m_ThumbSize = 16;
-   m_BorderWidth = 0;
-   m_BorderRadius = 8;
-   m_CoverSize = 280;
-   m_CoverRadius = 8;
-   m_ControlSize = 40;
-   m_ControlRadius = 20;
-   m_Padding = 24;
-   m_PlaylistPaddingH = 18;
-   m_PlaylistPaddingV = 12;
-   m_ShadowColor = 0x161819;
-   m_ShadowOffsetX = 0;
-   m_ShadowOffsetY = 18;
-   m_ShadowBlur = 36;
-   m_ShadowAlpha = 120;
-   m_DisplayMode = 1;
-   m_Layout = 0;
-   m_Preset = 0;
-   m_Breakpoint = 640;
-   m_FontName = L"Arial";
-   m_FontSize = 10;
-   m_IconFont = L"Font Awesome";
-   m_IconPlay = L"play";
-   m_IconPause = L"pause";
-   m_IconPrevious = L"step-backward";
-   m_IconNext = L"step-forward";
-   m_LabelPlaylist = L"Playlist";
-   m_LabelNoTracks = L"No tracks";
-   m_LabelUnknownTitle = L"Unknown Title";
-   m_LabelUnknownArtist = L"Unknown Artist";
-   m_LabelRepeat = L"Repeat";
-   m_LabelPrevious = L"Previous";
-   m_LabelPlay = L"Play";
-   m_LabelPause = L"Pause";
-   m_LabelNext = L"Next";
-   m_LabelShuffle = L"Shuffle";
-   m_LabelSeek = L"Seek";
-   m_LabelVolume = L"Volume";
+   ApplyTableDefaults(*this);
 
    const CString base(kMakerSiteBase);
    for (const DefaultTrack& t : kDefaultTracks)

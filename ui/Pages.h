@@ -13,6 +13,7 @@
 #include "platform/wnd/PropertySheet.h"
 
 #include <array>
+#include <vector>
 
 // Opens the PDF manual that sits beside the module file.
 void ShowManual();
@@ -74,7 +75,7 @@ public:
        m_SecondaryPicker, m_TrackPicker, m_ShadowPicker;
    CFontNameCombo m_FontNameBox;
    CComboBox m_FontSizeList, m_LayoutList, m_PresetList;
-   std::array<CSpinButtonCtrl, 17> m_Spins;
+   std::vector<CSpinButtonCtrl> m_Spins; // one per number box, in the page's order
 
 private:
    void OnPresetChanged();

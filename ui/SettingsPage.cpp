@@ -42,7 +42,6 @@ constexpr NumberBox kNumbers[] = {
     {IDC_THUMB_SIZE, &P::m_ThumbSize},
     {IDC_PLAYLIST_OPACITY, &P::m_PlaylistOpacity},
 };
-static_assert(std::size(kNumbers) == 17);
 
 struct ColourButton {
    int id;
@@ -72,7 +71,10 @@ constexpr int kFontSizes[] = {6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 18, 20
 
 } // namespace
 
-CSettingsPage::CSettingsPage(CPagelatheExtension& settings) : CPropertyPage(IDD_SETTINGS), m_Settings(settings) {}
+CSettingsPage::CSettingsPage(CPagelatheExtension& settings)
+    : CPropertyPage(IDD_SETTINGS), m_Settings(settings), m_Spins(std::size(kNumbers))
+{
+}
 
 void CSettingsPage::DoDataExchange(CDataExchange* dx)
 {

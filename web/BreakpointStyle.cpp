@@ -2,21 +2,25 @@
 // sizes, taken from that breakpoint's record over the current values, with no clamping (the
 // host places the block inside the breakpoint's media query, after the main rules).
 #include "PagelatheExtension.h"
+#include "extension/SettingsTable.h"
 #include "platform/afx/StringFunctions.h"
 #include "web/CssWriter.h"
 #include "web/Formatting.h"
 
 #include <algorithm>
+#include <array>
 
 CString CPagelatheExtension::GetBreakPointCSS(int, int, int breakpoint, int)
 {
-   int values[] = {m_FontSize, m_Padding, m_PlaylistPaddingH, m_PlaylistPaddingV, m_ControlSize, m_CoverSize};
+   std::array<int, kBreakpointSizeCount> values{};
+   for (std::size_t i = 0; i < kBreakpointSizeCount; ++i)
+      values[i] = this->*BreakpointSizes()[i]->As<int>();
    const CString key = IntToString(breakpoint);
    CString record;
    if (m_BreakpointData.Lookup(key, record) && !record.IsEmpty()) {
       CString field;
-      for (int i = 0; i < 6; ++i) {
-         AfxExtractSubString(field, record, i, L'|');
+      for (std::size_t i = 0; i < kBreakpointSizeCount; ++i) {
+         AfxExtractSubString(field, record, static_cast<int>(i), L'|');
          if (!field.IsEmpty())
             values[i] = _wtoi(field);
       }

@@ -1,4 +1,5 @@
 // pagelathe breakpoint: switches a page's design view, and so its players, to a breakpoint.
+#include "extension/SettingsTable.h"
 #include "host/Command.h"
 #include "host/project/ProjectCommands.h"
 #include "host/project/ProjectFile.h"
@@ -41,8 +42,13 @@ int RunBreakpoint(CommandContext& context)
    SwitchBreakpoint(*page, breakpoint);
    for (const auto& player : page->players) {
       const CPagelatheExtension& o = *player->object;
-      std::printf("player %d: %d|%d|%d|%d|%d|%d\n", player->id, o.m_FontSize, o.m_Padding, o.m_PlaylistPaddingH,
-                  o.m_PlaylistPaddingV, o.m_ControlSize, o.m_CoverSize);
+      std::printf("player %d:", player->id);
+      const char* separator = " ";
+      for (const Setting* size : BreakpointSizes()) {
+         std::printf("%s%d", separator, o.*size->As<int>());
+         separator = "|";
+      }
+      std::printf("\n");
    }
    p.Save(lock);
    return 0;
