@@ -165,27 +165,53 @@ constexpr UINT kNoTracks = kGlyph | DT_END_ELLIPSIS;                            
 
 } // namespace
 
-Plan BuildPreview(const Input& input)
-{
-   Plan plan;
-   Geometry& g = plan.geometry;
-   Builder draw(plan.ops);
-   const CPagelatheExtension& s = *input.settings;
-   const int D = input.dpi;
+namespace {
 
-   // 1. The rectangle, normalised.
-   RECT r = input.rect;
-   if (r.left > r.right)
-      std::swap(r.left, r.right);
-   if (r.top > r.bottom)
-      std::swap(r.top, r.bottom);
-   g.rect = r;
-   if (Empty(r))
-      return plan;
+// The preview's drawing, one step per part in drawing order. Each step reads the rectangles the
+// steps before it laid out; a step that finds no room ends the drawing there.
+class PreviewSteps {
+public:
+   explicit PreviewSteps(const Input& input)
+       : m_input(input), s(*input.settings), g(m_plan.geometry), draw(m_plan.ops), m_count(s.m_Tracks.GetSize())
+   {
+   }
 
-   // 2. Drop shadow: a solid rounded rectangle of the shadow colour over the window colour.
-   RECT work = r;
-   if (s.m_ShadowAlpha > 0 && RectWidth(r) > 32 && RectHeight(r) > 32) {
+   Plan Build()
+   {
+      if (Normalise()) {
+         Shadow();
+         Body();
+         if (Panels()) {
+            PlaylistHeader();
+            TextSetup();
+            MainPanel();
+            Playlist();
+            draw.Restore();
+         }
+      }
+      return std::move(m_plan);
+   }
+
+private:
+   // The rectangle, normalised; false when it is empty.
+   bool Normalise()
+   {
+      RECT r = m_input.rect;
+      if (r.left > r.right)
+         std::swap(r.left, r.right);
+      if (r.top > r.bottom)
+         std::swap(r.top, r.bottom);
+      g.rect = r;
+      m_work = r;
+      return !Empty(r);
+   }
+
+   // Drop shadow: a solid rounded rectangle of the shadow colour over the window colour.
+   void Shadow()
+   {
+      const RECT r = g.rect;
+      if (s.m_ShadowAlpha <= 0 || RectWidth(r) <= 32 || RectHeight(r) <= 32)
+         return;
       const int spread = std::clamp(
           s.m_ShadowBlur / 4 + std::max(std::abs(s.m_ShadowOffsetX), std::abs(s.m_ShadowOffsetY)) / 4, 3, 12);
       RECT shadow = Deflate(r, spread, spread);
@@ -193,76 +219,100 @@ Plan BuildPreview(const Input& input)
                  std::clamp(s.m_ShadowOffsetY, -spread, spread));
       const int grow = std::min(spread / 2, s.m_ShadowBlur / 8);
       InflateRect(&shadow, grow, grow);
-      const COLORREF color = BlendColor(s.m_ShadowColor, input.windowColor, s.m_ShadowAlpha);
+      const COLORREF color = BlendColor(s.m_ShadowColor, m_input.windowColor, s.m_ShadowAlpha);
       draw.Shape(Op::RoundRect, shadow, 2 * s.m_BorderRadius, PS_SOLID, 1, color, color);
       g.shadow = true;
       g.shadowRect = shadow;
       g.spread = spread;
-      work = Deflate(r, spread, spread);
+      m_work = Deflate(r, spread, spread);
    }
 
-   // 3. Body, with at least a 1-pixel frame.
-   const int border = std::max(s.m_BorderWidth, 1);
-   draw.Shape(Op::RoundRect, work, 2 * s.m_BorderRadius, PS_INSIDEFRAME, border, s.m_ControlsColor, s.m_PrimaryColor);
-   g.body = work;
-
-   // 4. Inner area and the two panels.
-   const RECT inner = Deflate(work, border, border);
-   g.inner = inner;
-   const int W = RectWidth(inner);
-   const int H = RectHeight(inner);
-   if (W <= 0 || H <= 0)
-      return plan;
-   g.stacked = s.m_Layout == 1 || W <= s.m_Breakpoint;
-   RECT mainPanel = inner;
-   RECT playlist = inner;
-   if (g.stacked) {
-      mainPanel.bottom = inner.top + H * 58 / 100;
-      playlist.top = mainPanel.bottom;
-   } else {
-      mainPanel.right = inner.left + W * 44 / 100;
-      playlist.left = mainPanel.right;
+   // Body, with at least a 1-pixel frame.
+   void Body()
+   {
+      m_border = std::max(s.m_BorderWidth, 1);
+      draw.Shape(Op::RoundRect, m_work, 2 * s.m_BorderRadius, PS_INSIDEFRAME, m_border, s.m_ControlsColor,
+                 s.m_PrimaryColor);
+      g.body = m_work;
    }
-   g.main = mainPanel;
-   g.playlist = playlist;
-   draw.Fill(mainPanel, s.m_BackgroundColor);
-   draw.Fill(playlist, BlendColor(s.m_PlaylistBackgroundColor, s.m_BackgroundColor, s.m_PlaylistOpacity));
 
-   // 5. Playlist header.
-   const int headerHeight = std::max(2 * s.m_PlaylistPaddingV + 18, 26);
-   RECT header = playlist;
-   header.bottom = std::min(playlist.top + headerHeight, playlist.bottom);
-   g.header = header;
-   draw.Fill(header, s.m_SecondaryColor);
+   // Inner area and the two panels; false when the frame leaves no room.
+   bool Panels()
+   {
+      const RECT inner = Deflate(m_work, m_border, m_border);
+      g.inner = inner;
+      const int W = RectWidth(inner);
+      const int H = RectHeight(inner);
+      if (W <= 0 || H <= 0)
+         return false;
+      g.stacked = s.m_Layout == 1 || W <= s.m_Breakpoint;
+      RECT mainPanel = inner;
+      RECT playlist = inner;
+      if (g.stacked) {
+         mainPanel.bottom = inner.top + H * 58 / 100;
+         playlist.top = mainPanel.bottom;
+      } else {
+         mainPanel.right = inner.left + W * 44 / 100;
+         playlist.left = mainPanel.right;
+      }
+      g.main = mainPanel;
+      g.playlist = playlist;
+      draw.Fill(mainPanel, s.m_BackgroundColor);
+      draw.Fill(playlist, BlendColor(s.m_PlaylistBackgroundColor, s.m_BackgroundColor, s.m_PlaylistOpacity));
+      return true;
+   }
 
-   // 6. Text setup.
-   const int count = s.m_Tracks.GetSize();
-   CString title = count > 0 ? Field(s.m_Tracks[0], TrackRecord::kTitle) : CString();
-   CString artist = count > 0 ? Field(s.m_Tracks[0], TrackRecord::kArtist) : CString();
-   if (title.IsEmpty())
-      title = s.m_LabelUnknownTitle;
-   if (artist.IsEmpty())
-      artist = s.m_LabelUnknownArtist;
-   draw.BkMode(TRANSPARENT);
-   draw.TextColor(s.m_ControlsColor);
-   g.textFont = MakeFont(s.m_FontName, UnscaleFromDpi(-MulDiv(s.m_FontSize, D, 72), D), FW_NORMAL);
-   g.titleFont = g.textFont;
-   g.titleFont.lfHeight = UnscaleFromDpi(-MulDiv(std::max(s.m_FontSize + 4, 8), D, 72), D);
-   g.titleFont.lfWeight = FW_BOLD;
-   const int G = s.m_ControlSize;
-   g.iconFont = MakeFont(input.iconFamily, -std::max(G * 45 / 100, 9), FW_NORMAL);
-   draw.Font(FontKind::Text);
+   void PlaylistHeader()
+   {
+      const int headerHeight = std::max(2 * s.m_PlaylistPaddingV + 18, 26);
+      RECT header = g.playlist;
+      header.bottom = std::min(g.playlist.top + headerHeight, g.playlist.bottom);
+      g.header = header;
+      draw.Fill(header, s.m_SecondaryColor);
+   }
 
-   // 7. Main panel content.
-   const RECT content = Deflate(mainPanel, s.m_Padding, s.m_Padding);
-   const int cw = RectWidth(content);
-   const int ch = RectHeight(content);
-   g.contentRect = content;
-   if (cw > 0 && ch > 0) {
+   // The first track's texts, the fonts, and the text colour of the main panel.
+   void TextSetup()
+   {
+      m_title = m_count > 0 ? Field(s.m_Tracks[0], TrackRecord::kTitle) : CString();
+      m_artist = m_count > 0 ? Field(s.m_Tracks[0], TrackRecord::kArtist) : CString();
+      if (m_title.IsEmpty())
+         m_title = s.m_LabelUnknownTitle;
+      if (m_artist.IsEmpty())
+         m_artist = s.m_LabelUnknownArtist;
+      const int D = m_input.dpi;
+      draw.BkMode(TRANSPARENT);
+      draw.TextColor(s.m_ControlsColor);
+      g.textFont = MakeFont(s.m_FontName, UnscaleFromDpi(-MulDiv(s.m_FontSize, D, 72), D), FW_NORMAL);
+      g.titleFont = g.textFont;
+      g.titleFont.lfHeight = UnscaleFromDpi(-MulDiv(std::max(s.m_FontSize + 4, 8), D, 72), D);
+      g.titleFont.lfWeight = FW_BOLD;
+      g.iconFont = MakeFont(m_input.iconFamily, -std::max(s.m_ControlSize * 45 / 100, 9), FW_NORMAL);
+      draw.Font(FontKind::Text);
+   }
+
+   // The main panel's content, top to bottom, when its padding leaves room.
+   void MainPanel()
+   {
+      const RECT content = Deflate(g.main, s.m_Padding, s.m_Padding);
+      g.contentRect = content;
+      if (RectWidth(content) <= 0 || RectHeight(content) <= 0)
+         return;
       g.content = true;
+      m_gap = std::max(s.m_Spacing, 8);
+      Cover();
+      TimeRow();
+      Buttons();
+      VolumeRow();
+      TitleAndArtist();
+   }
+
+   // Cover placeholder with the logo inside.
+   void Cover()
+   {
+      const RECT& content = g.contentRect;
       const COLORREF background = s.m_BackgroundColor;
-      // Cover placeholder with the logo inside.
-      const int side = std::min(s.m_CoverSize, std::min(cw, std::max(ch / 2, 36)));
+      const int side = std::min(s.m_CoverSize, std::min(RectWidth(content), std::max(RectHeight(content) / 2, 36)));
       RECT cover;
       cover.left = (content.left + content.right) / 2 - side / 2;
       cover.top = content.top;
@@ -275,10 +325,13 @@ Plan BuildPreview(const Input& input)
       g.logoBox = logo;
       if (!Empty(logo))
          draw.Logo(logo);
+   }
 
-      // Time row and seek bar.
-      const int gap = std::max(s.m_Spacing, 8);
-      const RECT timeRow{content.left, cover.bottom + gap, content.right, cover.bottom + gap + 18};
+   // Time row and seek bar.
+   void TimeRow()
+   {
+      const RECT& content = g.contentRect;
+      const RECT timeRow{content.left, g.cover.bottom + m_gap, content.right, g.cover.bottom + m_gap + 18};
       g.timeRow = timeRow;
       draw.Text(L"00:00", timeRow, kTimeLeft);
       draw.Text(L"03:45", timeRow, kTimeRight);
@@ -291,11 +344,17 @@ Plan BuildPreview(const Input& input)
       progress.right = seek.left + RectWidth(seek) / 3;
       g.progress = progress;
       draw.Fill(progress, s.m_PrimaryColor);
+   }
 
-      // The five buttons, circles whatever the control radius, the play glyph in the middle.
+   // The five buttons, circles whatever the control radius, the play glyph in the middle.
+   void Buttons()
+   {
+      const RECT& content = g.contentRect;
+      const COLORREF background = s.m_BackgroundColor;
+      const int G = s.m_ControlSize;
       const int b = std::max(G / 6, 4);
-      const int rowTop = timeRow.bottom + gap;
-      const int x0 = content.left + std::max((cw - 5 * G - 4 * b) / 2, 0);
+      const int rowTop = g.timeRow.bottom + m_gap;
+      const int x0 = content.left + std::max((RectWidth(content) - 5 * G - 4 * b) / 2, 0);
       for (int i = 0; i < 5; ++i) {
          const RECT button{x0 + i * (G + b), rowTop, x0 + i * (G + b) + G, rowTop + G};
          g.buttons[static_cast<size_t>(i)] = button;
@@ -305,53 +364,67 @@ Plan BuildPreview(const Input& input)
             draw.Shape(Op::Ellipse, button, 0, PS_SOLID, 1, BlendColor(s.m_ControlsColor, background, 110), background);
          draw.Font(FontKind::Icon);
          draw.TextColor(i == 2 ? background : s.m_ControlsColor);
-         if (!input.glyphs[static_cast<size_t>(i)].IsEmpty())
-            draw.Text(input.glyphs[static_cast<size_t>(i)], button, kGlyph);
+         if (!m_input.glyphs[static_cast<size_t>(i)].IsEmpty())
+            draw.Text(m_input.glyphs[static_cast<size_t>(i)], button, kGlyph);
          draw.Font(FontKind::Text);
       }
       draw.TextColor(s.m_ControlsColor);
+      m_belowButtons = rowTop + G + m_gap;
+   }
 
-      // Volume row, when there is room under the buttons.
-      const int vy = rowTop + G + gap;
-      int next = vy + 22;
-      if (vy + 62 < content.bottom) {
-         g.volumeRow = true;
-         g.volumeGlyph = {content.left, vy, content.left + 20, vy + 16};
-         draw.Font(FontKind::Icon);
-         if (!input.glyphs[5].IsEmpty())
-            draw.Text(input.glyphs[5], g.volumeGlyph, kGlyph);
-         draw.Font(FontKind::Text);
-         g.volumeTrack = {content.left + 26, vy + 6, content.right - 8, vy + 10};
-         draw.Fill(g.volumeTrack, s.m_TrackColor);
-         g.volumeLevel = g.volumeTrack;
-         g.volumeLevel.right = g.volumeTrack.left + RectWidth(g.volumeTrack) * 7 / 10;
-         draw.Fill(g.volumeLevel, s.m_PrimaryColor);
-         next = vy + 24;
-      }
+   // Volume row, when there is room under the buttons.
+   void VolumeRow()
+   {
+      const RECT& content = g.contentRect;
+      const int vy = m_belowButtons;
+      m_textTop = vy + 22;
+      if (vy + 62 >= content.bottom)
+         return;
+      g.volumeRow = true;
+      g.volumeGlyph = {content.left, vy, content.left + 20, vy + 16};
+      draw.Font(FontKind::Icon);
+      if (!m_input.glyphs[5].IsEmpty())
+         draw.Text(m_input.glyphs[5], g.volumeGlyph, kGlyph);
+      draw.Font(FontKind::Text);
+      g.volumeTrack = {content.left + 26, vy + 6, content.right - 8, vy + 10};
+      draw.Fill(g.volumeTrack, s.m_TrackColor);
+      g.volumeLevel = g.volumeTrack;
+      g.volumeLevel.right = g.volumeTrack.left + RectWidth(g.volumeTrack) * 7 / 10;
+      draw.Fill(g.volumeLevel, s.m_PrimaryColor);
+      m_textTop = vy + 24;
+   }
 
-      // Title and artist of the first track.
-      const int top = std::min(content.bottom - 52, next);
+   // Title and artist of the first track.
+   void TitleAndArtist()
+   {
+      const RECT& content = g.contentRect;
+      const int top = std::min(content.bottom - 52, m_textTop);
       g.titleBox = {content.left, top, content.right, content.bottom};
       g.artistBox = {content.left, top + 24, content.right, content.bottom};
       draw.Font(FontKind::Title);
-      draw.Text(title, g.titleBox, kTitle);
+      draw.Text(m_title, g.titleBox, kTitle);
       draw.Font(FontKind::Text);
-      draw.Text(artist, g.artistBox, kTitle);
+      draw.Text(m_artist, g.artistBox, kTitle);
    }
 
-   // 8. Playlist: header texts, then the rows or the empty-list text.
-   draw.TextColor(s.m_PlaylistTextColor);
-   const RECT headerBox = Deflate(header, s.m_PlaylistPaddingH, 0);
-   draw.Text(s.m_LabelPlaylist, headerBox, kRowText);
-   CString counter = L"0 / 0";
-   if (count > 0)
-      counter.Format(L"1 / %d", count);
-   draw.Text(counter, headerBox, kCounter);
-   if (count == 0) {
-      const RECT below{playlist.left + s.m_PlaylistPaddingH, header.bottom + s.m_PlaylistPaddingV,
-                       playlist.right - s.m_PlaylistPaddingH, playlist.bottom - s.m_PlaylistPaddingV};
-      draw.Text(s.m_LabelNoTracks, below, kNoTracks);
-   } else {
+   // Playlist: header texts, then the rows or the empty-list text.
+   void Playlist()
+   {
+      const RECT& playlist = g.playlist;
+      const RECT& header = g.header;
+      draw.TextColor(s.m_PlaylistTextColor);
+      const RECT headerBox = Deflate(header, s.m_PlaylistPaddingH, 0);
+      draw.Text(s.m_LabelPlaylist, headerBox, kRowText);
+      CString counter = L"0 / 0";
+      if (m_count > 0)
+         counter.Format(L"1 / %d", m_count);
+      draw.Text(counter, headerBox, kCounter);
+      if (m_count == 0) {
+         const RECT below{playlist.left + s.m_PlaylistPaddingH, header.bottom + s.m_PlaylistPaddingV,
+                          playlist.right - s.m_PlaylistPaddingH, playlist.bottom - s.m_PlaylistPaddingV};
+         draw.Text(s.m_LabelNoTracks, below, kNoTracks);
+         return;
+      }
       const int rh = std::max(2 * s.m_PlaylistPaddingV + 24, 30);
       g.rowHeight = rh;
       // Rows past the last track are placeholders; one row shows even in a panel too short.
@@ -365,8 +438,8 @@ Plan BuildPreview(const Input& input)
          const RECT in = Deflate(row, s.m_PlaylistPaddingH, 4);
          const RECT thumb{in.left, in.top, in.left + std::min(RectHeight(in), 36), in.bottom};
          draw.Fill(thumb, thumbColor);
-         CString rowTitle = i < count ? Field(s.m_Tracks[i], TrackRecord::kTitle) : CString();
-         const CString rowArtist = i < count ? Field(s.m_Tracks[i], TrackRecord::kArtist) : CString();
+         CString rowTitle = i < m_count ? Field(s.m_Tracks[i], TrackRecord::kTitle) : CString();
+         const CString rowArtist = i < m_count ? Field(s.m_Tracks[i], TrackRecord::kArtist) : CString();
          if (rowTitle.IsEmpty())
             rowTitle.Format(L"Track %d", i + 1);
          RECT titleBox{thumb.right + 10, in.top, in.right, in.top + 16};
@@ -376,9 +449,25 @@ Plan BuildPreview(const Input& input)
       }
    }
 
-   // 9. Restore.
-   draw.Restore();
-   return plan;
+   const Input& m_input;
+   const CPagelatheExtension& s;
+   Plan m_plan;
+   Geometry& g;
+   Builder draw;
+   const int m_count;
+   RECT m_work{};          // the body's rectangle: inside the shadow when there is one
+   int m_border = 1;       // the body's frame
+   int m_gap = 8;          // between the main panel's rows
+   int m_belowButtons = 0; // where the volume row would start
+   int m_textTop = 0;      // where the title may start
+   CString m_title, m_artist;
+};
+
+} // namespace
+
+Plan BuildPreview(const Input& input)
+{
+   return PreviewSteps(input).Build();
 }
 
 namespace {
