@@ -28,17 +28,52 @@ std::wstring AssetPlace(const SubFolderTable& folders, std::wstring_view path)
    return place;
 }
 
-// A plain loop over the characters: the markup writes two URLs per track, and most names hold
-// none of the three, so the common case is one append of the whole text.
-void AppendUrlPath(std::wstring& out, std::wstring_view text)
+namespace {
+
+// A character a URL path segment cannot hold as itself: it would start an escape, the query or
+// the fragment, the HTML checker refuses it, or a browser's URL parser drops or changes it.
+// Characters past ASCII are left to the browser, which encodes them as UTF-8 itself.
+bool NeedsEscape(wchar_t c)
 {
+   switch (c) {
+   case L' ':
+   case L'"':
+   case L'#':
+   case L'%':
+   case L'<':
+   case L'>':
+   case L'?':
+   case L'\\':
+   case L'^':
+   case L'`':
+   case L'{':
+   case L'|':
+   case L'}':
+   case 0x7F:
+      return true;
+   default:
+      return c >= 0 && c < 0x20;
+   }
+}
+
+} // namespace
+
+// A plain loop over the characters: the markup writes two URLs per track, and most names hold
+// none of these, so the common case is one append of the whole text.
+void AppendUrlPath(std::wstring& out, std::wstring_view text, bool firstSegment)
+{
+   static constexpr wchar_t kHex[] = L"0123456789ABCDEF";
    std::size_t plain = 0; // start of the run not yet copied
    for (std::size_t i = 0; i < text.size(); ++i) {
       const wchar_t c = text[i];
-      if (c != L'%' && c != L'#' && c != L'?')
+      if (c == L'/')
+         firstSegment = false;
+      if (!NeedsEscape(c) && !(c == L':' && firstSegment))
          continue;
       out.append(text.substr(plain, i - plain));
-      out.append(c == L'%' ? L"%25" : c == L'#' ? L"%23" : L"%3F");
+      out += L'%';
+      out += kHex[(c >> 4) & 0xF];
+      out += kHex[c & 0xF];
       plain = i + 1;
    }
    out.append(text.substr(plain));
@@ -48,7 +83,12 @@ void AppendLocalFileUrl(std::wstring& out, std::wstring_view sharedFolder, const
                         std::wstring_view path)
 {
    out.append(sharedFolder);
-   AppendPlace(out, folders, path, [](std::wstring& url, std::wstring_view text) { AppendUrlPath(url, text); });
+   // Without a "/" before it, a ":" in the place would make its first part read as a scheme.
+   bool first = sharedFolder.find(L'/') == std::wstring_view::npos;
+   AppendPlace(out, folders, path, [&first](std::wstring& url, std::wstring_view text) {
+      AppendUrlPath(url, text, first);
+      first = false;
+   });
 }
 
 std::string FilePathOfUrl(std::string_view url)

@@ -12,10 +12,12 @@
 // "/" and its file name, or the file name alone when the extension has no sub-folder.
 std::wstring AssetPlace(const SubFolderTable& folders, std::wstring_view path);
 
-// Appends the text as part of a URL's path. "%", "#" and "?" would start an escape, the
-// fragment or the query, so they become "%25", "%23" and "%3F"; everything else stays as it
-// is, so a name without them comes out unchanged.
-void AppendUrlPath(std::wstring& out, std::wstring_view text);
+// Appends the text as part of a URL's path. Every ASCII character a path segment cannot hold as
+// itself becomes "%" and two hexadecimal digits: "%", "#" and "?" (an escape, the fragment, the
+// query), space, the controls, DEL, and """ "<" ">" "\" "^" "`" "{" "|" "}"; so does ":" while
+// firstSegment (the text starts a relative URL and no "/" has come yet), where it would end a
+// scheme ("ab:c.mp3"). Everything else stays as it is, so a name without these is unchanged.
+void AppendUrlPath(std::wstring& out, std::wstring_view text, bool firstSegment = false);
 
 // Appends the URL a page names a local file by: the shared folder as the host gave it, then
 // the file's place written as a URL path.

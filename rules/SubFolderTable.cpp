@@ -1,6 +1,8 @@
 // The prepared folder lookup (see SubFolderTable.h).
 #include "rules/SubFolderTable.h"
 
+#include "platform/afx/FileNames.h"
+
 #include <cwctype>
 
 std::wstring_view SubFolderTable::EntryKey(std::wstring_view entry)
@@ -31,7 +33,7 @@ std::wstring_view SubFolderTable::Find(std::wstring_view path) const
 {
    // The extension as the Windows path split takes it: after the drive, the last "." of the
    // last component; then lower case and without its dot.
-   const std::size_t start = path.size() >= 2 && path[1] == L':' ? 2 : 0;
+   const std::size_t start = StartsWithDrive(path) ? 2 : 0;
    const std::size_t sep = path.find_last_of(L"\\/");
    const std::size_t nameStart = sep == std::wstring_view::npos || sep < start ? start : sep + 1;
    const std::size_t dot = path.rfind(L'.');

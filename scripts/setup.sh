@@ -12,7 +12,7 @@ packages=(
   libfreetype-dev libfontconfig-dev libjsmn-dev
   fonts-liberation fonts-dejavu-core fonts-font-awesome
   fonts-material-design-icons-iconfont fonts-glyphicons-halflings
-  sox libsox-fmt-mp3 libtag1-dev
+  sox libsox-fmt-mp3 libtag1-dev default-jre-headless
   chromium firefox-esr pulseaudio libasound2-plugins
 )
 
@@ -31,10 +31,13 @@ command -v npm >/dev/null || { apt-get install -y -qq nodejs npm; }
 # Browser-side tools from npm (package.json at the root): jQuery 1.12.4, which the host
 # publishes with every page, playwright-core and puppeteer-core, which drive Debian's Chromium
 # and Firefox ESR in the browser tests, and axe-core, which checks the published player's
-# accessibility, and the peers' players (aplayer, plyr, jplayer) that the browser benchmark
-# measures beside the runtime. No browser is ever downloaded (puppeteer-core never fetches one).
+# accessibility, the peers' players (aplayer, plyr, jplayer) that the browser benchmark
+# measures beside the runtime, and vnu-jar, the Nu HTML checker (run on Debian's Java), which
+# checks the links to local files. No browser is ever downloaded (puppeteer-core never fetches
+# one).
 if [ ! -d node_modules/jquery ] || [ ! -d node_modules/playwright-core ] ||
    [ ! -d node_modules/puppeteer-core ] || [ ! -d node_modules/axe-core ] ||
-   [ ! -d node_modules/aplayer ] || [ ! -d node_modules/plyr ] || [ ! -d node_modules/jplayer ]; then
+   [ ! -d node_modules/aplayer ] || [ ! -d node_modules/plyr ] || [ ! -d node_modules/jplayer ] ||
+   [ ! -d node_modules/vnu-jar ]; then
   npm ci --no-audit --no-fund --loglevel=error
 fi

@@ -19,7 +19,7 @@ void AddUniqueString(CStringArray& list, const CString& text)
 CString RuntimeLink(CStringArray& folders, const wchar_t* fileName)
 {
    std::wstring link;
-   AppendUrlPath(link, AssetPlace(SubFolderTable(folders), fileName));
+   AppendUrlPath(link, AssetPlace(SubFolderTable(folders), fileName), true);
    return CString(std::move(link));
 }
 

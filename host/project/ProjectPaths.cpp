@@ -1,5 +1,6 @@
 #include "host/project/ProjectPaths.h"
 
+#include "platform/afx/FileNames.h"
 #include "rules/PathRules.h"
 
 #include <filesystem>
@@ -27,12 +28,9 @@ fs::path ProjectFolder(const std::string& projectFile)
 
 } // namespace
 
-// "C:..." (drive-relative) has no meaning here either.
 bool IsWindowsAbsolutePath(const std::string& path)
 {
-   const bool drive =
-       path.size() >= 2 && path[1] == ':' && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-   return drive || path.rfind("\\\\", 0) == 0;
+   return StartsWithDrive(std::string_view(path)) || path.rfind("\\\\", 0) == 0;
 }
 
 CString PathToStore(const std::string& typed, const std::string& projectFile)

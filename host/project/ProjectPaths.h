@@ -14,8 +14,8 @@
 
 namespace project {
 
-// "C:\..." and "\\server\share": the Windows host's own absolute forms, which name no file
-// here and are left to the module's file layer to map.
+// "C:\..." (a drive, see StartsWithDrive) and "\\server\share": the Windows host's own absolute
+// forms, which name no file here and are left to the module's file layer to map.
 bool IsWindowsAbsolutePath(const std::string& path);
 // The text a project stores for a path typed on the command line.
 CString PathToStore(const std::string& typed, const std::string& projectFile);

@@ -21,3 +21,17 @@ constexpr wchar_t KeptByteCharacter(unsigned char byte)
 CString FileNameFromBytes(std::string_view bytes);
 // The bytes to open for a name or path, text as UTF-8 and every kept byte as itself.
 std::string FileNameToBytes(const CString& name);
+
+// Whether a path starts with a Windows drive: a letter, ":" and "\" or "/" ("C:\music\a.mp3").
+// A letter and a colon followed by anything else ("a:b.mp3") is a file name, since a path
+// relative to a drive's current folder means nothing on a published site.
+constexpr bool StartsWithDrive(std::wstring_view path)
+{
+   return path.size() >= 3 && ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z')) &&
+          path[1] == L':' && (path[2] == L'\\' || path[2] == L'/');
+}
+constexpr bool StartsWithDrive(std::string_view path)
+{
+   return path.size() >= 3 && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
+          path[1] == ':' && (path[2] == '\\' || path[2] == '/');
+}

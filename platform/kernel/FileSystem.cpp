@@ -27,10 +27,9 @@ FILETIME FileTimeOf(const struct timespec& t)
 std::string NativePath(const CString& path)
 {
    std::wstring p = path.str();
-   const bool windowsForm = p.find(L'\\') != std::wstring::npos ||
-                            (p.size() >= 2 && p[1] == L':' && std::iswalpha(static_cast<wint_t>(p[0])));
-   if (windowsForm) {
-      if (p.size() >= 2 && p[1] == L':')
+   const bool drive = StartsWithDrive(std::wstring_view(p));
+   if (drive || p.find(L'\\') != std::wstring::npos) {
+      if (drive)
          p.erase(0, 2);
       for (wchar_t& ch : p)
          if (ch == L'\\')

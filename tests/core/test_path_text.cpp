@@ -27,6 +27,10 @@ TEST(PathText, AnyBytesComeBackExactly)
    EXPECT_EQ(PathText("site\xff").GetLength(), 5);
    // Windows form still maps to the POSIX path, the kept bytes with it.
    EXPECT_EQ(NativePath(PathText("C:\\music\\\xff.mp3")), "/music/\xff.mp3");
+   // A letter and a colon is a drive only before a separator; otherwise it is part of the name.
+   EXPECT_EQ(NativePath(PathText("C:/music/a.mp3")), "/music/a.mp3");
+   EXPECT_EQ(NativePath(PathText("a:b.mp3")), "a:b.mp3");
+   EXPECT_EQ(NativePath(PathText("/m/a:b.mp3")), "/m/a:b.mp3");
 }
 
 } // namespace

@@ -47,6 +47,7 @@ TEST(ProjectPaths, StoredPathsOpenFromTheProjectFolderInEitherForm)
        {"..\\shared\\b.mp3", "/home/ann/shared/b.mp3"},
        {"/srv/music/c.mp3", "/srv/music/c.mp3"},
        {"1:c.mp3", "/home/ann/proj/1:c.mp3"},    // no drive letter: a plain name
+       {"a:c.mp3", "/home/ann/proj/a:c.mp3"},    // a letter and a colon, no separator: a name
        {"C:\\Music\\d.mp3", "C:\\Music\\d.mp3"}, // the module's file layer maps drive paths
        {"\\\\server\\share\\e.mp3", "\\\\server\\share\\e.mp3"},
        {"HTTPS://example.com/f.mp3", "HTTPS://example.com/f.mp3"},

@@ -1,6 +1,7 @@
 // Copying a player's files into the site: where each file lands, what is never copied, and
 // that nothing is lost on the way.
 #include "PagelatheExtension.h"
+#include "rules/SiteUrls.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -156,21 +157,25 @@ TEST_F(CopyFilesTest, WindowsAndPosixPathsLandWhereTheMarkupPoints)
    o.m_Tracks.Add(CString::FromUtf8(windows) + L"|W|A|" + Source("Art/cover.PNG", "png"));
    o.CopyFiles(Page(), L"");
    const CString html = o.GetHtml(L"");
-   for (const char* url : {"media/Posix Song.mp3", "media/Win Song.mp3", "images/cover.PNG"}) {
+   for (const char* url : {"media/Posix%20Song.mp3", "media/Win%20Song.mp3", "images/cover.PNG"}) {
       EXPECT_GE(html.Find(CString::FromUtf8(std::string("\"") + url + "\"")), 0) << url;
-      EXPECT_TRUE(fs::exists(temp / ("site/" + std::string(url)))) << url;
+      EXPECT_TRUE(fs::exists(temp / ("site/" + FilePathOfUrl(url)))) << url;
    }
    EXPECT_EQ(ReadFile(temp / "site/media/Win Song.mp3"), "windows");
 }
 
-// The page's URL percent-encodes "#", "%" and "?"; the copy keeps the file's real name, which
-// is what a browser asks for once it decodes the URL.
+// The page's URL percent-encodes what a URL path cannot hold; the copy keeps the file's real
+// name, which is what a browser asks for once it decodes the URL.
 TEST_F(CopyFilesTest, NamesWithUrlCharactersKeepTheirRealName)
 {
    o.m_Tracks.Add(Source("#1 100% Why?.mp3", "odd") + L"|T|A|");
+   o.m_Tracks.Add(Source("ab:c {1}.ogg", "colon") + L"|T|A|");
    o.CopyFiles(Page(), L"");
-   EXPECT_GE(o.GetHtml(L"").Find(L"data-url=\"media/%231 100%25 Why%3F.mp3\""), 0);
+   const CString html = o.GetHtml(L"");
+   EXPECT_GE(html.Find(L"data-url=\"media/%231%20100%25%20Why%3F.mp3\""), 0);
    EXPECT_EQ(ReadFile(temp / "site/media/#1 100% Why?.mp3"), "odd");
+   EXPECT_GE(html.Find(L"data-url=\"ab%3Ac%20%7B1%7D.ogg\""), 0);
+   EXPECT_EQ(ReadFile(temp / "site/ab:c {1}.ogg"), "colon");
 }
 
 TEST_F(CopyFilesTest, RuntimeFileNameLowerCasedButNotItsFolder)

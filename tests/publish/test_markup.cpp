@@ -142,13 +142,15 @@ TEST(Markup, TrackFieldCases)
         Track(1, L"R&amp;B", L"&quot;Q&quot; &lt;b&gt;", L"Rock &amp; Roll", L"https://e/it&#39;s.jpg",
               L"https://e/a.mp3?x=1&amp;y=2", L"&quot;Q&quot; &lt;b&gt; - R&amp;B")},
        {"local Windows path", L"C:\\Music\\Song One.mp3|T|A|D:\\Art\\Cover.JPG",
-        Track(1, L"", L"A", L"T", L"shared/images/Cover.JPG", L"shared/media/Song One.mp3", L"A")},
+        Track(1, L"", L"A", L"T", L"shared/images/Cover.JPG", L"shared/media/Song%20One.mp3", L"A")},
        {"local POSIX path", L"/home/me/Song.ogg|T|A|/home/me/cover",
         Track(1, L"", L"A", L"T", L"shared/cover", L"shared/Song.ogg", L"A")},
        {"empty audio field", L"|T|A", Track(1, L"", L"A", L"T", L"", L"shared/", L"A")},
-       // "#", "%" and "?" of a local name would cut or change the URL; only they are encoded.
+       // What would cut or change the URL, or what a checker refuses in it, is encoded; "&" is
+       // only escaped as markup.
        {"local name with #, % and ?", L"C:\\Music\\#1 100% Why?.mp3|T|A|/art/a&b #2.jpg",
-        Track(1, L"", L"A", L"T", L"shared/images/a&amp;b %232.jpg", L"shared/media/%231 100%25 Why%3F.mp3", L"A")},
+        Track(1, L"", L"A", L"T", L"shared/images/a&amp;b%20%232.jpg", L"shared/media/%231%20100%25%20Why%3F.mp3",
+              L"A")},
        {"URL with # and ? untouched", L"https://e/a.mp3?x#y",
         Track(1, L"", L"", L"", L"", L"https://e/a.mp3?x#y", L"")},
        {"extra fields ignored", L"https://e/a.mp3|T|A|https://e/c.jpg|Al|more|fields",

@@ -248,9 +248,12 @@ TEST(PublishCommand, ProjectWithLocalAssetsWarnsOfWhatDidNotArrive)
        << r.out;
 
    const std::string html = ReadFile(out + "/index.html");
-   for (const std::string named : {"media/Song One.mp3", "media/Other.mp3", "images/Cover.PNG"}) {
-      EXPECT_NE(html.find("\"" + named + "\""), std::string::npos) << named;
-      EXPECT_TRUE(fs::is_regular_file(out + "/" + named)) << named;
+   const std::pair<std::string, std::string> named[] = {{"media/Song%20One.mp3", "media/Song One.mp3"},
+                                                        {"media/Other.mp3", "media/Other.mp3"},
+                                                        {"images/Cover.PNG", "images/Cover.PNG"}}; // the link, the file
+   for (const auto& [url, place] : named) {
+      EXPECT_NE(html.find("\"" + url + "\""), std::string::npos) << url;
+      EXPECT_TRUE(fs::is_regular_file(out + "/" + place)) << place;
    }
    EXPECT_NE(html.find("data-title=\"Rock &amp; Roll\""), std::string::npos);
    EXPECT_EQ(ReadFile(out + "/media/Other.mp3"), "other");
@@ -275,6 +278,57 @@ TEST(PublishCommand, OutputFolderIsTheBytesTyped)
                             "scripts/plura-music-player.min.js", "styles/plura-music-player.css"})
       EXPECT_TRUE(fs::is_regular_file(out + "/" + file)) << file;
    EXPECT_EQ(std::distance(fs::directory_iterator(temp.Path()), fs::directory_iterator()), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Every character a URL path segment cannot hold as itself, in the names of local files: the
+// published page names each by a link that the Nu HTML checker accepts and that leads to the
+// file's copy. ("|" separates a track's fields and "\" a path's folders, so no file name holds
+// them; the URL rule for them is tested on its own.)
+TEST(PublishCommand, LinksToEveryKindOfNameAreValidAndLeadToTheFiles)
+{
+   TempFolder temp;
+   const std::vector<std::string> names = {"sp ace.mp3",  "tab\there.mp3", "line\nfeed.mp3",  "car\rriage.mp3",
+                                           "quo\"te.mp3", "<angle>.mp3",   "car^et.mp3",      "back`tick.mp3",
+                                           "{brace}.mp3", "ctl\x01.mp3",   "del\x7f.mp3",     "100%.mp3",
+                                           "#hash.mp3",   "why?.mp3",      "caf\xc3\xa9.mp3", "ab:c.aiff",
+                                           "a:b.aiff",    "plain.aiff",    "cover art.png"};
+   const std::string file = "'" + (temp / "site.plp") + "'";
+   ASSERT_EQ(Pagelathe("new " + file + " && '" + PAGELATHE_EXE + "' tracks " + file + " clear").status, 0);
+   WriteFile(temp / "cover art.png", "png");
+   for (const std::string& name : names) {
+      if (name.ends_with(".png"))
+         continue;
+      WriteFile(temp / name, name);
+      ASSERT_EQ(Pagelathe("tracks " + file + " add '" + (temp / name) + "' --image '" + (temp / "cover art.png") + "'")
+                    .status,
+                0)
+          << name;
+   }
+   const CommandResult published = Pagelathe("publish " + file + " -o '" + (temp / "out") + "'", true);
+   ASSERT_EQ(published.status, 0) << published.out;
+   EXPECT_NE(published.out.find(", 0 warnings\n"), std::string::npos) << published.out;
+
+   const std::string html = ReadFile(temp / "out/index.html");
+   for (const auto& [name, url] :
+        std::vector<std::pair<std::string, std::string>>{{"media/sp ace.mp3", "media/sp%20ace.mp3"},
+                                                         {"media/line\nfeed.mp3", "media/line%0Afeed.mp3"},
+                                                         {"media/<angle>.mp3", "media/%3Cangle%3E.mp3"},
+                                                         {"media/caf\xc3\xa9.mp3", "media/caf\xc3\xa9.mp3"},
+                                                         {"ab:c.aiff", "ab%3Ac.aiff"},
+                                                         {"a:b.aiff", "a%3Ab.aiff"},
+                                                         {"plain.aiff", "plain.aiff"},
+                                                         {"images/cover art.png", "images/cover%20art.png"}}) {
+      EXPECT_NE(html.find("\"" + url + "\""), std::string::npos) << url;
+      EXPECT_TRUE(fs::is_regular_file(temp / ("out/" + name))) << name;
+   }
+   const CommandResult checked =
+       RunCommand("java -jar '" + std::string(VNU_JAR) + "' --errors-only '" + (temp / "out/index.html") + "'", true);
+   EXPECT_EQ(checked.status, 0) << checked.out;
+   EXPECT_EQ(checked.out, "");
 }
 
 } // namespace

@@ -165,17 +165,33 @@ TEST(SiteUrls, PlaceAndUrlOfALocalFile)
       const wchar_t* place;
       const wchar_t* url;
    } const cases[] = {
-       {L"", L"C:\\Music\\Song One.mp3", L"media/Song One.mp3", L"media/Song One.mp3"},
+       {L"", L"C:\\Music\\Song One.mp3", L"media/Song One.mp3", L"media/Song%20One.mp3"},
        {L"../s/", L"/m/100%?#.MP3", L"media/100%?#.MP3", L"../s/media/100%25%3F%23.MP3"},
        {L"", L"/m/x.png", L"a#b/x.png", L"a%23b/x.png"}, // the sub-folder is part of the path too
        {L"s%20/", L"notes", L"notes", L"s%20/notes"},    // the shared folder is the host's, as given
        {L"", L"", L"", L""},
+       // Every ASCII character a path segment cannot hold; the rest as they are.
+       {L"", L"/m/\t\n\r\x01\x1f\x7f \"<>^`{|}.ogg", L"\t\n\r\x01\x1f\x7f \"<>^`{|}.ogg",
+        L"%09%0A%0D%01%1F%7F%20%22%3C%3E%5E%60%7B%7C%7D.ogg"},
+       {L"", L"/m/caf\u00e9 [1] (a) ~!$&'*+,;=@.ogg", L"caf\u00e9 [1] (a) ~!$&'*+,;=@.ogg",
+        L"caf\u00e9%20[1]%20(a)%20~!$&'*+,;=@.ogg"},
+       // A colon ends a scheme in a first segment only; a letter and a colon is a name, not a drive.
+       {L"", L"/m/ab:c.ogg", L"ab:c.ogg", L"ab%3Ac.ogg"},
+       {L"", L"a:b.ogg", L"a:b.ogg", L"a%3Ab.ogg"},
+       {L"", L"a:b.mp3", L"media/a:b.mp3", L"media/a:b.mp3"},
+       {L"s/", L"/m/ab:c.ogg", L"ab:c.ogg", L"s/ab:c.ogg"},
+       {L"", L"C:/m/a.ogg", L"a.ogg", L"a.ogg"},
+       {L"", L"C:a.ogg", L"C:a.ogg", L"C%3Aa.ogg"},
    };
    for (const Case& c : cases) {
       EXPECT_EQ(AssetPlace(folders, c.path), c.place) << CString(c.path).ToUtf8();
       std::wstring url;
       AppendLocalFileUrl(url, c.shared, folders, c.path);
       EXPECT_EQ(url, c.url) << CString(c.path).ToUtf8();
+      // A browser reads the URL back as the place it was written for.
+      if (!*c.shared) {
+         EXPECT_EQ(FilePathOfUrl(CString(url).ToUtf8()), CString(c.place).ToUtf8()) << CString(c.path).ToUtf8();
+      }
    }
 }
 
