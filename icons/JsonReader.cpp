@@ -246,152 +246,203 @@ private:
 
 } // namespace
 
-int TokenizeJson(const wchar_t* text, std::size_t length, JsonTokens& tokens)
-{
-   tokens.clear();
-   if (length > kLongestText)
-      return JsonInvalid;
-   const auto L = static_cast<std::int32_t>(length);
-   // Icon maps run to about one token per eight characters; reserving that much spares the
-   // arrays their regrowth (and the allocator the large frees) on the common path.
-   const std::size_t expected = length / 8 + 16;
-   tokens.reserve(expected);
-   OpenTokenFinder finder(tokens);
-   std::int32_t super = -1;
-   std::vector<std::int32_t> openContainers;
-   // The index of the next token, kept apart: derived from the array's size it cost a division.
-   std::int32_t next = 0;
+namespace {
 
-   // Inlined at its three calls: called apart, it was a quarter of the tokenizer's time.
-   auto add = [&](std::int32_t type, std::int32_t start, std::int32_t end) __attribute__((always_inline))
+// One pass over the text, a step per kind of token. The steps are inlined into the scan: called
+// apart, adding a token alone was a quarter of the tokenizer's time.
+class Tokenizer {
+public:
+   Tokenizer(const wchar_t* text, std::int32_t length, JsonTokens& tokens)
+       : m_text(text), m_length(length), m_tokens(tokens), m_finder(tokens)
+   {
+   }
+
+   int Run()
+   {
+      for (std::int32_t p = 0; p < m_length; ++p) {
+         wchar_t c = m_text[p];
+         // A run of blanks (indentation, the space after a colon) is passed over here: one by one
+         // through the switch below, they cost a mispredicted jump each.
+         if (IsBlank(c)) {
+            while (++p < m_length && IsBlank(m_text[p])) {
+            }
+            if (p == m_length)
+               break;
+            c = m_text[p];
+         }
+         bool valid = true;
+         switch (c) {
+         case L'{':
+         case L'[':
+            Open(c == L'{' ? JsonTokenObject : JsonTokenArray, p);
+            break;
+         case L'}':
+         case L']':
+            valid = Close(c == L'}' ? JsonTokenObject : JsonTokenArray, p);
+            break;
+         case L'"':
+            valid = String(p);
+            break;
+         case L':':
+            m_super = m_next - 1;
+            break;
+         case L',':
+            if (m_super != -1 && m_tokens[m_super].Type != JsonTokenObject && m_tokens[m_super].Type != JsonTokenArray)
+               m_super = m_tokens[m_super].Parent;
+            break;
+         case L'/':
+            Comment(p);
+            break;
+         default: // an unquoted value (blanks were passed over above)
+            valid = Primitive(p);
+            break;
+         }
+         if (!valid)
+            return JsonInvalid;
+      }
+      return m_openContainers.empty() ? JsonSuccess : JsonIncomplete;
+   }
+
+private:
+   // The index of the next token is kept apart: derived from the array's size it cost a division.
+   __attribute__((always_inline)) std::int32_t Add(std::int32_t type, std::int32_t start, std::int32_t end)
    {
       JsonToken token;
       token.Type = type;
       token.Start = start;
       token.End = end;
-      tokens.push_back(token);
-      return next++;
-   };
-
-   for (std::int32_t p = 0; p < L; ++p) {
-      wchar_t c = text[p];
-      // A run of blanks (indentation, the space after a colon) is passed over here: one by one
-      // through the switch below, they cost a mispredicted jump each.
-      if (IsBlank(c)) {
-         while (++p < L && IsBlank(text[p])) {
-         }
-         if (p == L)
-            break;
-         c = text[p];
-      }
-      switch (c) {
-      case L'{':
-      case L'[': {
-         const std::int32_t t = add(c == L'{' ? JsonTokenObject : JsonTokenArray, p, -1);
-         if (super != -1) {
-            ++tokens[super].Size;
-            tokens[t].Parent = super;
-         }
-         super = t;
-         openContainers.push_back(t);
-         break;
-      }
-      case L'}':
-      case L']': {
-         const std::int32_t type = c == L'}' ? JsonTokenObject : JsonTokenArray;
-         if (tokens.empty())
-            return JsonInvalid;
-         // While a container is open every later token lies on a chain through it, so the
-         // first open token above the last one is the innermost open container: the top of
-         // the stack. Only with none open is the chain walked, to the token at its top.
-         if (!openContainers.empty()) {
-            JsonToken& found = tokens[openContainers.back()];
-            if (found.Type != type)
-               return JsonInvalid;
-            found.End = p + 1;
-            super = found.Parent;
-            openContainers.pop_back();
-         } else {
-            const JsonToken& top = tokens[finder.Find(next - 1)];
-            if (top.Type != type || super == -1)
-               return JsonInvalid;
-         }
-         break;
-      }
-      case L'"': {
-         std::int32_t q = p + 1;
-         for (;; ++q) {
-            q = SkipStringText(text, q, L);
-            if (q >= L || text[q] == L'"')
-               break;
-            if (q + 1 >= L) { // a backslash that ends the text
-               q = L;
-               break;
-            }
-            ++q;
-            switch (text[q]) {
-            case L'"':
-            case L'/':
-            case L'\\':
-            case L'b':
-            case L'f':
-            case L'n':
-            case L'r':
-            case L't':
-               break;
-            case L'u':
-               for (int k = 0; k < 4 && q + 1 < L; ++k) {
-                  if (!IsHexDigit(text[q + 1]))
-                     return JsonInvalid;
-                  ++q;
-               }
-               break;
-            default:
-               return JsonInvalid;
-            }
-         }
-         if (q >= L) {
-            p = L; // unterminated: the rest of the text is not read
-            break;
-         }
-         const std::int32_t t = add(JsonTokenString, p + 1, q);
-         tokens[t].Parent = super;
-         if (super != -1)
-            ++tokens[super].Size;
-         p = q;
-         break;
-      }
-      case L':':
-         super = next - 1;
-         break;
-      case L',':
-         if (super != -1 && tokens[super].Type != JsonTokenObject && tokens[super].Type != JsonTokenArray)
-            super = tokens[super].Parent;
-         break;
-      case L'/': // a comment, to the end of its line
-         while (p + 1 < L && text[p + 1] != L'\r' && text[p + 1] != L'\n')
-            ++p;
-         ++p; // the line end too
-         break;
-      default: { // an unquoted value (blanks were passed over above)
-         std::int32_t q = p;
-         for (; q < L; ++q) {
-            const wchar_t s = text[q];
-            if (s == L'\t' || s == L'\r' || s == L'\n' || s == L' ' || s == L',' || s == L']' || s == L'}')
-               break;
-            if (s < 0x20 || s >= 0x7F)
-               return JsonInvalid;
-         }
-         const std::int32_t t = add(JsonTokenPrimitive, p, q);
-         tokens[t].Parent = super;
-         if (super != -1)
-            ++tokens[super].Size;
-         p = q - 1; // the delimiter is read by the main scan
-         break;
-      }
-      }
+      m_tokens.push_back(token);
+      return m_next++;
    }
-   return openContainers.empty() ? JsonSuccess : JsonIncomplete;
+
+   // A value inside the current container counts towards its size.
+   __attribute__((always_inline)) void AddValue(std::int32_t type, std::int32_t start, std::int32_t end)
+   {
+      const std::int32_t t = Add(type, start, end);
+      m_tokens[t].Parent = m_super;
+      if (m_super != -1)
+         ++m_tokens[m_super].Size;
+   }
+
+   __attribute__((always_inline)) void Open(std::int32_t type, std::int32_t p)
+   {
+      const std::int32_t t = Add(type, p, -1);
+      if (m_super != -1) {
+         ++m_tokens[m_super].Size;
+         m_tokens[t].Parent = m_super;
+      }
+      m_super = t;
+      m_openContainers.push_back(t);
+   }
+
+   __attribute__((always_inline)) bool Close(std::int32_t type, std::int32_t p)
+   {
+      if (m_tokens.empty())
+         return false;
+      // While a container is open every later token lies on a chain through it, so the first
+      // open token above the last one is the innermost open container: the top of the stack.
+      // Only with none open is the chain walked, to the token at its top.
+      if (!m_openContainers.empty()) {
+         JsonToken& found = m_tokens[m_openContainers.back()];
+         if (found.Type != type)
+            return false;
+         found.End = p + 1;
+         m_super = found.Parent;
+         m_openContainers.pop_back();
+         return true;
+      }
+      const JsonToken& top = m_tokens[m_finder.Find(m_next - 1)];
+      return top.Type == type && m_super != -1;
+   }
+
+   // A quoted string from the quote at p; p ends on its closing quote, or past the text when it
+   // has none (then the rest of the text is not read).
+   __attribute__((always_inline)) bool String(std::int32_t& p)
+   {
+      std::int32_t q = p + 1;
+      for (;; ++q) {
+         q = SkipStringText(m_text, q, m_length);
+         if (q >= m_length || m_text[q] == L'"')
+            break;
+         if (q + 1 >= m_length) { // a backslash that ends the text
+            q = m_length;
+            break;
+         }
+         ++q;
+         switch (m_text[q]) {
+         case L'"':
+         case L'/':
+         case L'\\':
+         case L'b':
+         case L'f':
+         case L'n':
+         case L'r':
+         case L't':
+            break;
+         case L'u':
+            for (int k = 0; k < 4 && q + 1 < m_length; ++k) {
+               if (!IsHexDigit(m_text[q + 1]))
+                  return false;
+               ++q;
+            }
+            break;
+         default:
+            return false;
+         }
+      }
+      if (q >= m_length) {
+         p = m_length;
+         return true;
+      }
+      AddValue(JsonTokenString, p + 1, q);
+      p = q;
+      return true;
+   }
+
+   // A comment, to the end of its line, the line end too.
+   __attribute__((always_inline)) void Comment(std::int32_t& p)
+   {
+      while (p + 1 < m_length && m_text[p + 1] != L'\r' && m_text[p + 1] != L'\n')
+         ++p;
+      ++p;
+   }
+
+   // An unquoted value from p; p ends on its last character, the delimiter being the scan's.
+   __attribute__((always_inline)) bool Primitive(std::int32_t& p)
+   {
+      std::int32_t q = p;
+      for (; q < m_length; ++q) {
+         const wchar_t s = m_text[q];
+         if (s == L'\t' || s == L'\r' || s == L'\n' || s == L' ' || s == L',' || s == L']' || s == L'}')
+            break;
+         if (s < 0x20 || s >= 0x7F)
+            return false;
+      }
+      AddValue(JsonTokenPrimitive, p, q);
+      p = q - 1;
+      return true;
+   }
+
+   const wchar_t* const m_text;
+   const std::int32_t m_length;
+   JsonTokens& m_tokens;
+   OpenTokenFinder m_finder;
+   std::int32_t m_super = -1;
+   std::int32_t m_next = 0;
+   std::vector<std::int32_t> m_openContainers;
+};
+
+} // namespace
+
+int TokenizeJson(const wchar_t* text, std::size_t length, JsonTokens& tokens)
+{
+   tokens.clear();
+   if (length > kLongestText)
+      return JsonInvalid;
+   // Icon maps run to about one token per eight characters; reserving that much spares the
+   // arrays their regrowth (and the allocator the large frees) on the common path.
+   tokens.reserve(length / 8 + 16);
+   return Tokenizer(text, static_cast<std::int32_t>(length), tokens).Run();
 }
 
 // ---- Tree builder -------------------------------------------------------------------------
