@@ -72,7 +72,7 @@ std::unique_ptr<CPagelatheExtension> PlayerOfAllTracks()
 
 PublishResult Publish(CPagelatheExtension& o)
 {
-   const Site site{DefaultPublishSettings(), {{"index.html", "Bench", {}, {{"player1", {20, 20, 880, 480}, &o}}}}};
+   const Site site{DefaultPublishSettings(), {{"index.html", "Bench", {}, {{"player1", {20, 20, 880, 480}, &o, {}}}}}};
    const std::string jquery = std::string(PLURA_SOURCE_TREE) + "/node_modules/jquery/dist/jquery.min.js";
    return PublishSite(site, {TheSources().Output(), jquery, nullptr, {}});
 }

@@ -69,7 +69,7 @@ int RunPublish(CommandContext& context)
       UseDemoMedia(**player, demo);
       site = Site{DefaultPublishSettings(), {}};
       const RECT rect{20, 20, 880, 480};
-      site.pages.push_back({"index.html", "Plura Music Player", {768}, {{"player1", rect, player->get()}}});
+      site.pages.push_back({"index.html", "Plura Music Player", {768}, {{"player1", rect, player->get(), {}}}});
    }
 
    PublishOptions options{output, jquery, nullptr, context.args.empty() ? std::string() : context.args[0]};

@@ -2,6 +2,7 @@
 // A project file fills this in; with no project the host uses its embedded default site.
 #pragma once
 
+#include "host/publish/PageLayout.h"
 #include "platform/afx/WinTypes.h"
 
 #include <string>
@@ -22,9 +23,10 @@ struct PublishSettings {
 PublishSettings DefaultPublishSettings();
 
 struct PlacedPlayer {
-   std::string id;                        // element id, CSS id and script variable name
-   RECT rect{};                           // where the player stands on the page
-   CPagelatheExtension* object = nullptr; // owned by whoever built the site
+   std::string id;                              // element id, CSS id and script variable name
+   RECT rect{};                                 // where the player stands on the page
+   CPagelatheExtension* object = nullptr;       // owned by whoever built the site
+   std::vector<layout::BreakpointPlace> places; // its own places at page breakpoints
 };
 
 struct SitePage {

@@ -11,6 +11,7 @@
 #include "host/publish/AssetCopies.h"
 #include "host/publish/FolderMap.h"
 #include "host/publish/OutputFolder.h"
+#include "host/publish/PageLayout.h"
 #include "host/publish/PublishGuard.h"
 #include "platform/kernel/FileSystem.h"
 #include "platform/kernel/ReplaceFile.h"
@@ -21,10 +22,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -121,6 +124,166 @@ PlayerTexts AskPlayer(const PlacedPlayer& p, const SitePage& page)
    return t;
 }
 
+// Head text with each file it links (a stylesheet's href, an external script's src) named once,
+// where it is first met; everything else, such as each player's start-up script, stays in order.
+std::string LinkingOnce(const std::string& head, std::set<std::string>& named)
+{
+   static const std::regex fileLink(
+       R"re(^\s*<(link\s[^>]*\bhref|script\s[^>]*\bsrc)="([^"]*)"[^>]*>(</script>)?\s*$)re", std::regex::icase);
+   std::string out;
+   for (std::size_t at = 0; at < head.size();) {
+      std::size_t end = head.find('\n', at);
+      end = end == std::string::npos ? head.size() : end + 1;
+      const std::string line = head.substr(at, end - at);
+      std::smatch m;
+      bool link = std::regex_match(line, m, fileLink);
+      // A script element is a link only when it closes on its line, with nothing inside.
+      if (link && (Lower(m[1].str()).rfind("script", 0) == 0) != m[3].matched)
+         link = false;
+      if (!link || named.insert(m[2].str()).second)
+         out += line;
+      at = end;
+   }
+   return out;
+}
+
+// ---- The page's layout (PageLayout) as style and script ---------------------------------
+
+using Wide64 = long long;
+
+std::string Px(Wide64 value)
+{
+   return std::to_string(value) + "px";
+}
+
+// The declarations that put a wrapper at a place. A place wider than the viewport's room moves
+// left to fit, never narrowed unless the viewport's scroll bar takes the room; the custom
+// properties tell the page's script the place it pushes down from.
+void PlaceDeclarations(std::string& out, const layout::Box& box)
+{
+   auto line = [&](const std::string& text) { out.append("   ").append(text).append(kEol); };
+   line("left: max(0px, min(" + Px(box.left) + ", calc(100% - " + Px(box.width) + ")));");
+   line("top: " + Px(box.top) + ";");
+   line("width: " + Px(box.width) + ";");
+   line("max-width: 100%;");
+   line("height: " + Px(box.height) + ";");
+   line("--plura-top: " + Px(box.top) + ";");
+   line("--plura-height: " + Px(box.height) + ";");
+}
+
+// One viewport range between page breakpoints: [lower, upper), each bound absent when -1 or
+// endless; the places in effect there.
+struct ViewportRange {
+   Wide64 lower = 0;
+   Wide64 upper = LLONG_MAX;
+   std::vector<layout::Box> places;
+};
+
+std::vector<ViewportRange> Ranges(const SitePage& page, const std::vector<PlayerTexts>& players)
+{
+   std::vector<int> widths = page.breakpoints;
+   std::sort(widths.begin(), widths.end(), std::greater<>());
+   widths.erase(std::unique(widths.begin(), widths.end()), widths.end());
+   std::vector<ViewportRange> ranges;
+   auto placesAt = [&](int breakpoint) {
+      std::vector<layout::Box> places;
+      for (const PlayerTexts& t : players)
+         places.push_back(layout::BoxOf(layout::PlaceAt(t.player->rect, t.player->places, breakpoint)));
+      return places;
+   };
+   ranges.push_back({widths.empty() ? 0 : Wide64{widths.front()}, LLONG_MAX, placesAt(-1)});
+   for (std::size_t i = 0; i < widths.size(); ++i) {
+      const Wide64 lower = i + 1 < widths.size() ? Wide64{widths[i + 1]} : 0;
+      std::vector<layout::Box> places = placesAt(widths[i]);
+      // A breakpoint that moves nobody widens the range above it.
+      if (places == ranges.back().places)
+         ranges.back().lower = lower;
+      else
+         ranges.push_back({lower, widths[i], std::move(places)});
+   }
+   return ranges;
+}
+
+// Where the players no longer keep their places, they flow in one column in reading order.
+void ColumnBlocks(std::string& out, const SitePage& page, const std::vector<PlayerTexts>& players)
+{
+   auto line = [&](const std::string& text) { out.append(text).append(kEol); };
+   for (const ViewportRange& range : Ranges(page, players)) {
+      const Wide64 upper = std::min(range.upper, layout::ColumnBelow(range.places));
+      if (upper <= std::max<Wide64>(range.lower, 1))
+         continue;
+      std::string query = "@media only screen and ";
+      if (range.lower > 0)
+         query += "(min-width: " + Px(range.lower) + ") and ";
+      line(query + "(max-width: " + Px(upper - 1) + ")");
+      line("{");
+      line("body");
+      line("{");
+      line("   display: flex;");
+      line("   flex-direction: column;");
+      line("}");
+      const std::vector<std::size_t> order = layout::ReadingOrder(range.places);
+      const std::vector<Wide64> gaps = layout::ColumnGaps(range.places, order);
+      for (std::size_t i = 0; i < order.size(); ++i) {
+         line("#qz_" + players[order[i]].player->id);
+         line("{");
+         line("   position: static;");
+         line("   order: " + std::to_string(i) + ";");
+         line("   width: auto;");
+         line("   max-width: none;");
+         line("   margin: " + Px(gaps[i]) + " " + Px(layout::kColumnMargin) + " 0;");
+         line("}");
+      }
+      line("}");
+   }
+}
+
+// A player that renders taller than its place (its wrapper's height is the content's) pushes
+// down the players below it whose horizontal span it shares, by as much, keeping their designed
+// gap; players beside it stay. Heights change as the players start, fonts and covers arrive and
+// the viewport changes, so it runs again on every change of a wrapper's size.
+constexpr const char* kPushDownScript[] = {
+    "(function()",
+    "{",
+    "   var wrappers = document.querySelectorAll('body > div[id^=\"qz_\"]');",
+    "   function layOut()",
+    "   {",
+    "      var places = [];",
+    "      Array.prototype.forEach.call(wrappers, function(element, index)",
+    "      {",
+    "         var style = getComputedStyle(element), box = element.getBoundingClientRect();",
+    "         if (style.position !== 'absolute') {",
+    "            element.style.top = '';",
+    "            return;",
+    "         }",
+    "         var top = parseFloat(style.getPropertyValue('--plura-top')) || 0;",
+    "         places.push({ element: element, index: index, top: top, left: box.left, right: box.right,",
+    "            bottom: top + (parseFloat(style.getPropertyValue('--plura-height')) || 0), height: box.height });",
+    "      });",
+    "      places.sort(function(a, b) { return a.top - b.top || a.left - b.left || a.index - b.index; });",
+    "      places.forEach(function(b, i)",
+    "      {",
+    "         b.at = b.top;",
+    "         for (var k = 0; k < i; k++) {",
+    "            var a = places[k];",
+    "            if (a.left < b.right && b.left < a.right)",
+    "               b.at = Math.max(b.at, a.at + a.height + Math.max(0, b.top - a.bottom));",
+    "         }",
+    "         var top = b.at > b.top ? b.at + 'px' : '';",
+    "         if (b.element.style.top !== top)",
+    "            b.element.style.top = top;",
+    "      });",
+    "   }",
+    "   layOut();",
+    "   window.addEventListener('resize', layOut);",
+    "   window.addEventListener('load', layOut);",
+    "   if (window.ResizeObserver) {",
+    "      var observer = new ResizeObserver(layOut);",
+    "      Array.prototype.forEach.call(wrappers, function(element) { observer.observe(element); });",
+    "   }",
+    "})();",
+};
+
 std::string ComposePage(const SitePage& page, const std::vector<PlayerTexts>& players,
                         const std::vector<std::string>& resourceLinks, const std::vector<std::string>& fonts)
 {
@@ -137,10 +300,11 @@ std::string ComposePage(const SitePage& page, const std::vector<PlayerTexts>& pl
    line("<meta charset=\"utf-8\">");
    line("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">");
    line("<title>" + EscapeText(page.title) + "</title>");
+   std::set<std::string> named;
    for (const std::string& link : resourceLinks)
-      line(link);
+      out += LinkingOnce(link + kEol, named);
    for (const PlayerTexts& t : players)
-      out += t.head;
+      out += LinkingOnce(t.head, named);
 
    line("<style>");
    std::string fontStack;
@@ -151,19 +315,11 @@ std::string ComposePage(const SitePage& page, const std::vector<PlayerTexts>& pl
    line("   margin: 0;");
    line("   font-family: " + InStyleElement(fontStack) + "sans-serif;");
    line("}");
-   // Sizes are computed in 64 bits: a stored rectangle or breakpoint may hold any 32-bit
-   // values, and their differences must not overflow.
-   using Wide64 = long long;
    for (const PlayerTexts& t : players) {
-      const RECT& r = t.player->rect;
       line("#qz_" + t.player->id);
       line("{");
       line("   position: absolute;");
-      line("   left: " + std::to_string(r.left) + "px;");
-      line("   top: " + std::to_string(r.top) + "px;");
-      line("   width: " + std::to_string(Wide64{r.right} - r.left) + "px;");
-      line("   max-width: calc(100% - " + std::to_string(std::max<Wide64>(r.left, 0) * 2) + "px);");
-      line("   height: " + std::to_string(Wide64{r.bottom} - r.top) + "px;");
+      PlaceDeclarations(out, layout::BoxOf(t.player->rect));
       line("}");
       out += InStyleElement(t.css);
    }
@@ -173,12 +329,22 @@ std::string ComposePage(const SitePage& page, const std::vector<PlayerTexts>& pl
    for (int width : widths) {
       line("@media only screen and (max-width: " + std::to_string(Wide64{width} - 1) + "px)");
       line("{");
-      for (const PlayerTexts& t : players)
+      for (const PlayerTexts& t : players) {
          for (const auto& [w, css] : t.breakpointCss)
             if (w == width)
                out += InStyleElement(css);
+         for (const layout::BreakpointPlace& place : t.player->places)
+            if (place.breakpoint == width) {
+               line("#qz_" + t.player->id);
+               line("{");
+               PlaceDeclarations(out, layout::BoxOf(place.rect));
+               line("}");
+               break;
+            }
+      }
       line("}");
    }
+   ColumnBlocks(out, page, players);
    line("</style>");
    for (const PlayerTexts& t : players)
       if (!t.ready.empty())
@@ -199,6 +365,12 @@ std::string ComposePage(const SitePage& page, const std::vector<PlayerTexts>& pl
       line("<div id=\"qz_" + t.player->id + "\">");
       out += t.html;
       line("</div>");
+   }
+   if (players.size() > 1) {
+      line("<script type=\"text/javascript\">");
+      for (const char* text : kPushDownScript)
+         line(text);
+      line("</script>");
    }
    line("</body>");
    line("</html>");

@@ -63,7 +63,7 @@ protected:
       WriteFile(temp / ("sources/" + name), content);
       return CString::FromUtf8(temp / ("sources/" + name));
    }
-   Site OnePlayer() { return {DefaultPublishSettings(), {{"index.html", "T", {}, {{"p", {}, &o}}}}}; }
+   Site OnePlayer() { return {DefaultPublishSettings(), {{"index.html", "T", {}, {{"p", {}, &o, {}}}}}}; }
    PublishResult Publish(const std::string& out) { return PublishSite(OnePlayer(), {out, jquery, nullptr, {}}); }
 
    TempFolder temp;

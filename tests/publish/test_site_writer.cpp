@@ -35,7 +35,14 @@ protected:
    {
       CPagelatheExtension o;
       o.m_FontName = font;
-      Publish({DefaultPublishSettings(), {{"index.html", "Fonts", {}, {{"one", {0, 0, 400, 500}, &o}}}}});
+      Publish({DefaultPublishSettings(), {{"index.html", "Fonts", {}, {{"one", {0, 0, 400, 500}, &o, {}}}}}});
+      return ReadFile(temp / "out/index.html");
+   }
+
+   // The published page of players on one page of the default breakpoint, 768.
+   std::string PageOf(std::vector<PlacedPlayer> players)
+   {
+      Publish({DefaultPublishSettings(), {{"index.html", "Page", {768}, std::move(players)}}});
       return ReadFile(temp / "out/index.html");
    }
 
@@ -46,7 +53,7 @@ protected:
 TEST_F(SiteWriterTest, SettingsLeadingOutsideTheSiteAreRefused)
 {
    CPagelatheExtension o;
-   const Site good{DefaultPublishSettings(), {{"index.html", "T", {}, {{"player1", {}, &o}}}}};
+   const Site good{DefaultPublishSettings(), {{"index.html", "T", {}, {{"player1", {}, &o, {}}}}}};
    struct Case {
       const char* name;
       std::function<void(Site&)> change;
@@ -95,8 +102,10 @@ TEST_F(SiteWriterTest, RootFolderWithSharedPrefixAndTwoPlayers)
    Site site{DefaultPublishSettings(), {}};
    site.settings.rootFolder = "shared";
    site.settings.sharedFolder = "shared/";
-   site.pages.push_back(
-       {"index.html", "Two & more", {480, 960}, {{"one", {0, 0, 400, 500}, &a}, {"two", {0, 600, 400, 1100}, &b}}});
+   site.pages.push_back({"index.html",
+                         "Two & more",
+                         {480, 960},
+                         {{"one", {0, 0, 400, 500}, &a, {}}, {"two", {0, 600, 400, 1100}, &b, {}}}});
    const PublishResult r = Publish(site);
    EXPECT_TRUE(r.warnings.empty()) << r.warnings[0];
 
@@ -116,6 +125,52 @@ TEST_F(SiteWriterTest, RootFolderWithSharedPrefixAndTwoPlayers)
    const std::size_t narrow = html.find("(max-width: 479px)");
    EXPECT_LT(wide, narrow);
    EXPECT_NE(html.find("#two .plura-button", narrow), std::string::npos);
+}
+
+// Every player's head links the runtime; the page names each file once, where first met, and
+// keeps every player's start-up script.
+TEST_F(SiteWriterTest, TheHeadNamesEachFileOnce)
+{
+   CPagelatheExtension a, b, c;
+   const std::string html = PageOf({{"one", {0, 0, 400, 500}, &a, {}},
+                                    {"two", {0, 600, 400, 1100}, &b, {}},
+                                    {"three", {420, 0, 820, 500}, &c, {}}});
+   const std::string head = html.substr(0, html.find("<style>"));
+   const std::size_t jquery = head.find("jquery-1.12.4.min.js"), css = head.find("plura-music-player.css"),
+                     runtime = head.find("plura-music-player.min.js");
+   EXPECT_LT(jquery, css);
+   EXPECT_LT(css, runtime);
+   for (const char* file : {"jquery-1.12.4.min.js", "plura-music-player.css", "plura-music-player.min.js"})
+      EXPECT_EQ(Count(html, file), 1u) << file;
+   for (const char* start : {"var one = new PluraMusicPlayer('#one');", "var two = new PluraMusicPlayer('#two');",
+                             "var three = new PluraMusicPlayer('#three');"})
+      EXPECT_EQ(Count(head, start), 1u) << start;
+   EXPECT_LT(runtime, head.find("var one"));
+}
+
+// The page's style puts each wrapper at its place, moved left only where the viewport lacks the
+// room, and flows the players in one column below the width where they no longer keep their
+// places; a page of several players pushes a taller one's neighbours below down by script.
+TEST_F(SiteWriterTest, ThePageStyleHoldsThePlacesAndTheColumn)
+{
+   CPagelatheExtension a, b;
+   const std::string html = PageOf({{"one", {20, 20, 620, 520}, &a, {}}, {"two", {640, 20, 1240, 520}, &b, {}}});
+   const std::string placed = "#qz_two\r\n{\r\n   position: absolute;\r\n"
+                              "   left: max(0px, min(640px, calc(100% - 600px)));\r\n   top: 20px;\r\n"
+                              "   width: 600px;\r\n   max-width: 100%;\r\n   height: 500px;\r\n"
+                              "   --plura-top: 20px;\r\n   --plura-height: 500px;\r\n}\r\n";
+   EXPECT_EQ(Count(html, placed), 1u) << html;
+   const std::size_t column = html.find("@media only screen and (max-width: 1219px)\r\n");
+   ASSERT_NE(column, std::string::npos) << html;
+   EXPECT_NE(html.find("#qz_two\r\n{\r\n   position: static;\r\n   order: 1;\r\n   width: auto;\r\n"
+                       "   max-width: none;\r\n   margin: 8px 8px 0;\r\n}\r\n",
+                       column),
+             std::string::npos);
+   // The page breakpoint moves nobody differently, so one column block serves both ranges.
+   EXPECT_EQ(Count(html, "position: static;"), 2u);
+   EXPECT_EQ(Count(html, "<script type=\"text/javascript\">\r\n(function()"), 1u);
+   EXPECT_LT(html.find("(function()"), html.find("</body>"));
+   EXPECT_GT(html.find("(function()"), html.find("<div id=\"qz_two\">"));
 }
 
 TEST_F(SiteWriterTest, AFontNameCannotEndTheStyleElement)
@@ -142,7 +197,7 @@ TEST_F(SiteWriterTest, WarnsOfReplacedAndMissingFiles)
    // A missing file of the same name does not replace the copy that is there.
    o.m_Tracks.Add(Source("three/Kept.mp3", "kept") + L"|C|X|");
    o.m_Tracks.Add(CString::FromUtf8(temp / "nowhere/Kept.mp3") + L"|D|X|");
-   const PublishResult r = Publish({DefaultPublishSettings(), {{"index.html", "T", {}, {{"p", {}, &o}}}}});
+   const PublishResult r = Publish({DefaultPublishSettings(), {{"index.html", "T", {}, {{"p", {}, &o, {}}}}}});
    const char* const expected[][2] = {
        {"track 1: audio file", "was replaced by track 2's file of the same name"},
        {"track 2: cover file", "was not found"},
@@ -182,7 +237,7 @@ TEST_F(SiteWriterTest, SharedFolderThatMissesTheRootIsAWarning)
    for (const Case& c : cases) {
       CPagelatheExtension o;
       o.m_Tracks.RemoveAll();
-      Site site{DefaultPublishSettings(), {{"index.html", "T", {}, {{"p", {}, &o}}}}};
+      Site site{DefaultPublishSettings(), {{"index.html", "T", {}, {{"p", {}, &o, {}}}}}};
       site.settings.rootFolder = c.root;
       site.settings.sharedFolder = c.shared;
       const PublishResult r = Publish(site);
@@ -213,7 +268,7 @@ TEST_F(SiteWriterTest, SourcesAndTheProjectAreNeverWrittenOver)
    o.m_Tracks.RemoveAll();
    o.m_Tracks.Add(CString::FromUtf8(dir + "/a/song.mp3|A||" + dir + "/other/c.png"));
    o.m_Tracks.Add(CString::FromUtf8(dir + "/media/song.mp3|B||" + dir + "/art/c.png"));
-   Site site{DefaultPublishSettings(), {{"self.html", "T", {}, {{"p", {}, &o}}}, {"index.html", "U", {}, {}}}};
+   Site site{DefaultPublishSettings(), {{"self.html", "T", {}, {{"p", {}, &o, {}}}}, {"index.html", "U", {}, {}}}};
    const PublishResult r = PublishSite(site, {dir, jquery, nullptr, dir + "/self.html"});
 
    EXPECT_EQ(ReadFile(dir + "/self.html"), "project bytes");
@@ -245,7 +300,7 @@ TEST_F(SiteWriterTest, ARuntimeFileNeverOverwritesAnInput)
    CPagelatheExtension o;
    o.m_Tracks.RemoveAll();
    o.m_Tracks.Add(Source("song.mp3", "audio") + L"|T|");
-   Site site{DefaultPublishSettings(), {{"index.html", "T", {}, {{"p", {}, &o}, {"q", {}, &o}}}}};
+   Site site{DefaultPublishSettings(), {{"index.html", "T", {}, {{"p", {}, &o, {}}, {"q", {}, &o, {}}}}}};
    site.settings.rootFolder = "assets";
    site.settings.sharedFolder = "assets/";
    const PublishResult r = PublishSite(site, {dir, jquery, nullptr, dir + "/scripts/plura-music-player.min.js"});
@@ -269,7 +324,7 @@ TEST_F(SiteWriterTest, TheHostsOwnFilesWinOverAssetsOfTheSameName)
       o.m_Tracks.Add(Source(name, std::string("track ") + name) + L"|T|");
    CStringArray tracks;
    tracks.Copy(o.m_Tracks);
-   const PublishResult r = Publish({DefaultPublishSettings(), {{"index.html", "T", {}, {{"p", {}, &o}}}}});
+   const PublishResult r = Publish({DefaultPublishSettings(), {{"index.html", "T", {}, {{"p", {}, &o, {}}}}}});
    // The tracks kept from copying are the strings they were, so a save after publishing keeps them.
    for (int i = 0; i < tracks.GetSize(); ++i)
       EXPECT_EQ(o.m_Tracks[i], tracks[i]) << i;
@@ -302,11 +357,11 @@ TEST_F(SiteWriterTest, ExtremeRectanglesAndBreakpointsDoNotOverflow)
    a.m_Tracks.RemoveAll();
    Site site{DefaultPublishSettings(), {}};
    site.pages.push_back(
-       {"index.html", "Far", {INT_MIN}, {{"one", {2147483000, -2147483000, -2147483000, 2147483000}, &a}}});
+       {"index.html", "Far", {INT_MIN}, {{"one", {2147483000, -2147483000, -2147483000, 2147483000}, &a, {}}}});
    Publish(site);
    const std::string html = ReadFile(temp / "out/index.html");
-   for (const char* text : {"width: -4294966000px;", "max-width: calc(100% - 4294966000px);", "height: 4294966000px;",
-                            "(max-width: -2147483649px)"})
+   for (const char* text :
+        {"width: -4294966000px;", "calc(100% - -4294966000px)", "height: 4294966000px;", "(max-width: -2147483649px)"})
       EXPECT_NE(html.find(text), std::string::npos) << text;
 }
 
