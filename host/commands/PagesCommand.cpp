@@ -1,0 +1,135 @@
+// pagelathe pages: lists a project's pages, and adds, renames and removes them.
+#include "host/Command.h"
+#include "host/PageFileName.h"
+#include "host/project/ProjectCommands.h"
+#include "host/project/ProjectFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+namespace {
+
+using namespace project;
+
+std::string Lower(std::string text)
+{
+   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+   return text;
+}
+
+// A new or changed name follows the page file name rule, and no other page has it in any case:
+// pages are published into one folder, which may not tell "About.html" from "about.html".
+void CheckNewName(const Project& p, const std::string& name, const Page* besides)
+{
+   if (!IsPageFileName(name))
+      throw UsageError(PageFileNameProblem(name));
+   for (const Page& page : p.pages)
+      if (&page != besides && Lower(page.fileName.ToUtf8()) == Lower(name))
+         throw UsageError("the project already has a page named \"" + page.fileName.ToUtf8() + "\"");
+}
+
+// The page of exactly this stored name, so that one a hand-made file named against the rule
+// can still be renamed or removed.
+std::vector<Page>::iterator Named(Project& p, const std::string& name)
+{
+   const auto found =
+       std::find_if(p.pages.begin(), p.pages.end(), [&](const Page& page) { return page.fileName.ToUtf8() == name; });
+   if (found == p.pages.end())
+      throw ProjectError("there is no page named \"" + name + "\"" +
+                         (p.pages.size() == 1 ? "; the project's only page is \"" + p.pages[0].fileName.ToUtf8() + "\""
+                                              : std::string()));
+   return found;
+}
+
+void List(const Project& p)
+{
+   for (std::size_t i = 0; i < p.pages.size(); ++i) {
+      const Page& page = p.pages[i];
+      const std::size_t players = page.players.size();
+      std::printf("%zu. %s \"%s\" (%zu player%s)\n", i + 1, page.fileName.ToUtf8().c_str(), page.title.ToUtf8().c_str(),
+                  players, players == 1 ? "" : "s");
+   }
+}
+
+// The title a page gets when none is given: its name without the extension.
+CString DefaultTitle(const std::string& name)
+{
+   return CString::FromUtf8(name.substr(0, name.rfind('.')));
+}
+
+int RunPages(CommandContext& context)
+{
+   std::vector<std::string>& args = context.args;
+   const std::optional<std::string> title = TakeOption(args, "--title");
+   const std::string file = TakeFileArgument(args);
+   for (const std::string& a : args)
+      if (a.rfind("-", 0) == 0)
+         throw UsageError("unknown option \"" + a + "\"");
+   const std::string action = args.empty() ? "list" : args[0];
+   if (!args.empty())
+      args.erase(args.begin());
+   const std::size_t wanted = action == "list"                        ? 0
+                              : action == "add" || action == "remove" ? 1
+                              : action == "rename"                    ? 2
+                                                                      : 9;
+   if (wanted == 9)
+      throw UsageError("unknown action \"" + action + "\" (list, add, rename or remove)");
+   if (args.size() != wanted)
+      throw UsageError(action == "list"     ? "list takes no arguments"
+                       : action == "rename" ? "rename takes the page's name and its new name"
+                                            : action + " takes one page name");
+   if (title && action != "add")
+      throw UsageError("--title goes with add");
+   // Everything typed is checked before the project is opened.
+   for (const std::string& name : args)
+      RequireUtf8(name, "the page name");
+   const CString titleText = title ? ArgumentText(*title, "the title") : CString();
+
+   // Listing only reads; every other action changes the project.
+   std::optional<ProjectLock> lock;
+   if (action != "list")
+      lock.emplace(file);
+   Project p = Project::Load(context.Module(), file);
+   if (action == "add") {
+      CheckNewName(p, args[0], nullptr);
+      Page page;
+      page.fileName = CString::FromUtf8(args[0]);
+      page.title = title ? titleText : DefaultTitle(args[0]);
+      p.pages.push_back(std::move(page));
+   } else if (action == "rename") {
+      Page& page = *Named(p, args[0]);
+      CheckNewName(p, args[1], &page);
+      page.fileName = CString::FromUtf8(args[1]);
+   } else if (action == "remove") {
+      const auto page = Named(p, args[0]);
+      if (p.pages.size() == 1)
+         throw UsageError("\"" + args[0] + "\" is the project's only page, which stays");
+      p.pages.erase(page);
+   }
+   if (lock)
+      p.Save(*lock);
+   List(p);
+   return 0;
+}
+
+const CommandRegistrar kPages{{
+    "pages",
+    "list, add, rename or remove the project's pages",
+    "usage: pagelathe pages FILE [list]\n"
+    "       pagelathe pages FILE add NAME [--title TEXT]\n"
+    "       pagelathe pages FILE rename NAME NEW\n"
+    "       pagelathe pages FILE remove NAME\n\n"
+    "Lists the pages in publishing order: file name, title and how many players each holds.\n"
+    "add puts a new, empty page after the others, titled TEXT (its name without the extension\n"
+    "when none is given), at the base width with no breakpoints. rename gives a page another file\n"
+    "name and keeps its title, breakpoints and players. remove takes a page away with its\n"
+    "players; the last page stays. A page's file name is a plain name ending in .html or .htm\n"
+    "(no folder, no control characters, not starting with \".\"), and no two pages have one name\n"
+    "in any case; a name that breaks this changes nothing (exit 2). NAME is the page's name as\n"
+    "the project holds it, so a page named otherwise in a project written elsewhere can be\n"
+    "renamed. The list is printed after every change.\n",
+    RunPages,
+}};
+
+} // namespace
