@@ -14,11 +14,14 @@
 //
 // The lock is an flock on a file beside the project (".site.plp.lock"), removed on release. A
 // project named through a symbolic link is locked, and saved, as the file the link names, so
-// every name of one project shares one lock.
+// every name of one project shares one lock. Only a lock file the command made itself is written
+// into; a link, a hard link, anything but a regular file under that name is refused, and one
+// that no command holds (left by a killed command, of any user) is replaced.
 #pragma once
 
 #include <chrono>
 #include <string>
+#include <sys/types.h>
 
 namespace project {
 
@@ -39,6 +42,10 @@ public:
    const std::string& Target() const { return m_target; }
 
 private:
+   // Sleeps a moment before the next try, or raises ProjectError naming the holder (a process
+   // id, or "") and the owner of its lock file once the deadline has passed.
+   void WaitOrGiveUp(std::chrono::steady_clock::time_point deadline, const std::string& holder, uid_t owner) const;
+
    std::string m_path;
    std::string m_target;
    std::string m_lockFile;
