@@ -76,10 +76,9 @@ bool SameFile(const struct stat& a, const struct stat& b)
    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Who holds a lock on a file this user cannot open (another user's, mode 0600), from the
-// kernel's table: the holder's process id, "" when no one holds it, or nothing when the table
-// cannot be read.
-std::optional<std::string> KernelLockHolder(const struct stat& file)
+// One look at the kernel's table of locks for a flock on file: its holder's process id, "" for
+// none, nothing when the table cannot be read.
+std::optional<std::string> LockTableHolder(const struct stat& file)
 {
    std::FILE* table = std::fopen("/proc/locks", "re");
    if (!table)
@@ -99,6 +98,19 @@ std::optional<std::string> KernelLockHolder(const struct stat& file)
    }
    std::fclose(table);
    return holder;
+}
+
+// Who holds a lock on a file this user cannot open (another user's, mode 0600). The kernel
+// gives its table a page at a time, and locks taken or released meanwhile elsewhere shift what
+// the next page starts with, so one look can miss a line: only a file no look finds is free.
+std::optional<std::string> KernelLockHolder(const struct stat& file)
+{
+   for (int look = 0; look < 3; ++look) {
+      const std::optional<std::string> holder = LockTableHolder(file);
+      if (!holder || !holder->empty())
+         return holder;
+   }
+   return std::string();
 }
 
 } // namespace
@@ -160,6 +172,10 @@ ProjectLock::ProjectLock(const std::string& path, std::chrono::milliseconds wait
          const int e = errno;
          ::close(fd);
          throw ProjectError(cannot + ": " + std::strerror(e));
+      }
+      if (held.st_nlink == 0) {
+         ::close(fd); // released and removed between the two looks
+         continue;
       }
       if (!S_ISREG(held.st_mode) || held.st_nlink != 1) {
          ::close(fd);
