@@ -2,6 +2,7 @@
 
 #include "host/ModuleLoader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -33,9 +34,31 @@ void RegisterCommand(Command command)
    Table().push_back(std::move(command));
 }
 
-const std::vector<Command>& Commands()
+std::vector<Command> Commands()
 {
-   return Table();
+   std::vector<Command> sorted = Table();
+   std::sort(sorted.begin(), sorted.end(),
+             [](const Command& a, const Command& b) { return std::string(a.name) < b.name; });
+   return sorted;
+}
+
+const Command* FindCommand(const std::string& name)
+{
+   for (const Command& c : Table())
+      if (name == c.name)
+         return &c;
+   return nullptr;
+}
+
+const std::vector<Option>& GlobalOptions()
+{
+   static const std::vector<Option> options = {
+       {"--module", 0, OptionValue::File, "PATH",
+        "the module to load (default: the PluraMusicPlayer.uqzx installed with pagelathe)"},
+       {"--version", 'V', OptionValue::None, nullptr, "print the host's and the module's version and exit"},
+       HelpOption(),
+   };
+   return options;
 }
 
 void PrintText(const CString& text)
@@ -83,43 +106,6 @@ CString ReplaceId(CString text, const CString& id)
    return text;
 }
 
-bool WantsHelp(const std::vector<std::string>& args)
-{
-   for (const auto& a : args)
-      if (a == "--help" || a == "-h")
-         return true;
-   return false;
-}
-
-std::optional<std::string> TakeOption(std::vector<std::string>& args, const std::string& flag)
-{
-   for (std::size_t i = 0; i < args.size(); ++i) {
-      if (args[i] == flag) {
-         if (i + 1 >= args.size())
-            throw UsageError(flag + " needs a value");
-         std::string value = args[i + 1];
-         args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-         return value;
-      }
-      if (args[i].rfind(flag + "=", 0) == 0) {
-         std::string value = args[i].substr(flag.size() + 1);
-         args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
-         return value;
-      }
-   }
-   return std::nullopt;
-}
-
-bool TakeFlag(std::vector<std::string>& args, const std::string& flag)
-{
-   for (std::size_t i = 0; i < args.size(); ++i)
-      if (args[i] == flag) {
-         args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
-         return true;
-      }
-   return false;
-}
-
 int ParseInt(const std::string& text, const std::string& what)
 {
    errno = 0;
@@ -140,4 +126,10 @@ CString ArgumentText(const std::string& text, const std::string& what)
 {
    RequireUtf8(text, what);
    return CString::FromUtf8(text);
+}
+
+void RefuseOperandsAfter(const std::vector<std::string>& operands, std::size_t count)
+{
+   if (operands.size() > count)
+      throw UsageError("unexpected argument \"" + operands[count] + "\"");
 }

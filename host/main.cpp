@@ -15,20 +15,6 @@
 
 namespace {
 
-void PrintUsage(std::FILE* out)
-{
-   std::fprintf(out, "usage: pagelathe [--module PATH] COMMAND [ARGS...]\n"
-                     "       pagelathe [--module PATH] --version\n\n"
-                     "Loads the Plura Music Player module (by default the PluraMusicPlayer.uqzx beside this\n"
-                     "program) and drives it as the Pagelathe host does.\n\ncommands:\n");
-   std::vector<Command> sorted = Commands();
-   std::sort(sorted.begin(), sorted.end(),
-             [](const Command& a, const Command& b) { return std::string(a.name) < b.name; });
-   for (const Command& c : sorted)
-      std::fprintf(out, "  %-12s %s\n", c.name, c.summary);
-   std::fprintf(out, "\n'pagelathe COMMAND --help' describes a command.\n");
-}
-
 // The host's version and the version the module file states, read without loading the module.
 int PrintVersions(const std::string& modulePath)
 {
@@ -46,37 +32,54 @@ int PrintVersions(const std::string& modulePath)
 
 int Run(int argc, char** argv)
 {
-   std::vector<std::string> args(argv + 1, argv + argc);
+   const std::vector<std::string> args(argv + 1, argv + argc);
    CommandContext context;
    try {
-      if (auto module = TakeOption(args, "--module"))
-         context.modulePath = *module;
-      if (args.empty()) {
-         PrintUsage(stderr);
+      // The host's own options come before the command name; after it, the command's table rules.
+      std::size_t i = 0;
+      for (; i < args.size() && args[i].size() > 1 && args[i][0] == '-'; ++i) {
+         const std::string& a = args[i];
+         if (a == "--") {
+            ++i;
+            break;
+         }
+         if (a == "--help" || a == "-h") {
+            std::fputs(HostUsage().c_str(), stdout);
+            return 0;
+         }
+         if (a == "--version" || a == "-V") {
+            if (i + 1 < args.size())
+               throw UsageError(a + " takes no arguments");
+            return PrintVersions(context.modulePath);
+         }
+         if (a == "--module") {
+            if (i + 1 >= args.size())
+               throw UsageError("--module needs a value");
+            context.modulePath = args[++i];
+         } else if (a.rfind("--module=", 0) == 0) {
+            context.modulePath = a.substr(std::string("--module=").size());
+         } else {
+            throw UsageError("unknown option \"" + a.substr(0, a.find('=')) + "\" (see pagelathe --help)");
+         }
+      }
+      if (i >= args.size()) {
+         std::fputs(HostUsage().c_str(), stderr);
          return 2;
       }
-      if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-         PrintUsage(stdout);
-         return 0;
-      }
-      if (args[0] == "--version") {
-         if (args.size() > 1)
-            throw UsageError("--version takes no arguments");
-         return PrintVersions(context.modulePath);
-      }
-      const std::string name = args[0];
-      const auto& commands = Commands();
-      const auto it = std::find_if(commands.begin(), commands.end(), [&](const Command& c) { return name == c.name; });
-      if (it == commands.end()) {
+      const std::string& name = args[i];
+      const Command* command = FindCommand(name);
+      if (!command) {
          std::fprintf(stderr, "pagelathe: unknown command \"%s\" (see pagelathe --help)\n", name.c_str());
          return 2;
       }
-      context.args.assign(args.begin() + 1, args.end());
-      if (WantsHelp(context.args)) {
-         std::fputs(it->help, stdout);
+      bool wantsHelp = false;
+      ParseCommandLine(*command, {args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end()}, context.options,
+                       context.operands, wantsHelp);
+      if (wantsHelp) {
+         std::fputs(HelpText(*command).c_str(), stdout);
          return 0;
       }
-      return it->run(context);
+      return command->run(context);
    } catch (const UsageError& e) {
       std::fprintf(stderr, "pagelathe: %s\n", e.what());
       return 2;

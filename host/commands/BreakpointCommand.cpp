@@ -12,24 +12,22 @@ using namespace project;
 
 int RunBreakpoint(CommandContext& context)
 {
-   std::vector<std::string>& args = context.args;
-   const std::optional<int> id = TakePlayerOption(args);
-   const std::optional<std::string> pageOption = TakeOption(args, "--page");
-   const std::string file = TakeFileArgument(args);
+   std::vector<std::string>& args = context.operands;
+   const std::string file = TakeFileOperand(args);
    if (args.size() != 1)
       throw UsageError("give one breakpoint number (-1 is the base width)");
-   // Negative numbers look like options to TakeFileArgument, so the number is read here.
    const int breakpoint = ParseInt(args[0], "the breakpoint");
    if (breakpoint != -1 && breakpoint < 1)
       throw UsageError("the breakpoint must be -1 (the base width) or a width of 1 px or more, not " + args[0]);
+   const std::optional<int> pageNumber = context.Number("--page");
 
-   const ProjectLock lock(file);
-   Project p = Project::Load(context.Module(), lock.Path());
+   ProjectChange change(context, file);
+   Project& p = change.project();
    Page* page = nullptr;
-   if (id) {
-      page = &p.PageOf(p.SelectPlayer(&*id));
-   } else if (pageOption) {
-      const int n = ParseInt(*pageOption, "--page");
+   if (context.Flag(kPlayerOption.name)) {
+      page = &p.PageOf(change.SelectPlayer(context));
+   } else if (pageNumber) {
+      const int n = *pageNumber;
       if (n < 1 || n > static_cast<int>(p.pages.size()))
          throw UsageError("--page must be between 1 and " + std::to_string(p.pages.size()));
       page = &p.pages[static_cast<std::size_t>(n - 1)];
@@ -50,14 +48,16 @@ int RunBreakpoint(CommandContext& context)
       }
       std::printf("\n");
    }
-   p.Save(lock);
+   change.Save();
    return 0;
 }
 
 const CommandRegistrar kBreakpoint{{
     "breakpoint",
     "switch a page and its players to a breakpoint",
-    "usage: pagelathe breakpoint [--page N | --player ID] FILE BREAKPOINT\n\n"
+    {"FILE BREAKPOINT"},
+    {{"--page", 0, OptionValue::Number, "N", "the page to switch (from 1), when the project has several"},
+     {kPlayerOption.name, 0, OptionValue::Number, "ID", "the page of this player"}},
     "Switches the page's design view to BREAKPOINT (a width in px, or -1 for the base width) the\n"
     "way the host does: every player on the page loads its stored sizes for that breakpoint, or\n"
     "keeps its current ones when it has none. The page remembers the breakpoint, so later 'set'\n"

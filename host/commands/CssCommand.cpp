@@ -7,11 +7,10 @@ namespace {
 
 int RunCss(CommandContext& context)
 {
-   const std::string id = TakeOption(context.args, "--id").value_or("player1");
+   const std::string id = context.Value("--id").value_or("player1");
    if (!IsPlayerIdentifier(id))
       throw UsageError(PlayerIdentifierProblem(id));
-   if (!context.args.empty())
-      throw UsageError("unexpected argument \"" + context.args[0] + "\"");
+   RefuseOperandsAfter(context.operands, 0);
    ExtensionObject object(context.Module());
    PrintText(ReplaceId(object->GetCSS(), CString::FromUtf8(id)));
    return 0;
@@ -20,10 +19,11 @@ int RunCss(CommandContext& context)
 const CommandRegistrar kCss{{
     "css",
     "print the default player's CSS",
-    "usage: pagelathe css [--id ID]\n\n"
-    "Prints the CSS of a player at its defaults, with ID (default \"player1\") in place of the\n"
-    "identifier placeholder, exactly as the module returns it (CR LF line ends). ID is a letter\n"
-    "or _, then letters, digits or _, as a page's element id and script name must be.\n",
+    {},
+    {{"--id", 0, OptionValue::Text, "ID", "the player's identifier (default \"player1\")"}},
+    "Prints the CSS of a player at its defaults, with ID in place of the identifier placeholder,\n"
+    "exactly as the module returns it (CR LF line ends). ID is a letter or _, then letters,\n"
+    "digits or _, as a page's element id and script name must be.\n",
     RunCss,
 }};
 

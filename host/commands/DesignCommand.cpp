@@ -10,11 +10,10 @@ namespace {
 
 int RunDesign(CommandContext& context)
 {
-   const bool create = TakeFlag(context.args, "--create");
-   const std::optional<std::string> screenshot = TakeOption(context.args, "--screenshot");
-   const std::string file = project::TakeFileArgument(context.args);
-   if (!context.args.empty())
-      throw UsageError("unexpected argument \"" + context.args.front() + "\"");
+   const bool create = context.Flag("--create");
+   const std::optional<std::string> screenshot = context.Value("--screenshot");
+   const std::string file = project::TakeFileOperand(context.operands);
+   RefuseOperandsAfter(context.operands, 0);
 
    // A project that cannot be read is refused before any window opens, as every command refuses it.
    design::DesignDocument document(context.Module(), file);
@@ -27,8 +26,9 @@ int RunDesign(CommandContext& context)
 const CommandRegistrar kDesign{{
     "design",
     "open a project in the design view, to place, size and edit its players",
-    "usage: pagelathe design FILE [--create] [--screenshot FILE.png]\n"
-    "\n"
+    {"FILE"},
+    {{"--create", 0, OptionValue::None, nullptr, "make the new project without asking"},
+     {"--screenshot", 0, OptionValue::File, "FILE.png", "write the window as a picture and close it, saving nothing"}},
     "Opens the design view on FILE: the pages on the left, the page with its players drawn by the\n"
     "module, a toolbar with the module's button (Insert places a new player), undo and redo,\n"
     "save, the breakpoint selector and publishing, and a status line. A FILE that does not exist\n"
@@ -39,9 +39,6 @@ const CommandRegistrar kDesign{{
     "properties. Ctrl+Z and Ctrl+Shift+Z undo and redo; Ctrl+S saves through the safe write.\n"
     "Closing with unsaved changes asks first. The project stays locked while it is open, so\n"
     "commands that would change it wait, then refuse.\n"
-    "\n"
-    "  --create               make the new project without asking\n"
-    "  --screenshot FILE.png  write the window as a picture and close it, saving nothing\n"
     "\n"
     "Needs a display; without one, run with QT_QPA_PLATFORM=offscreen.\n",
     RunDesign,

@@ -13,11 +13,9 @@ using namespace project;
 
 int RunEdit(CommandContext& context)
 {
-   const std::optional<int> id = TakePlayerOption(context.args);
-   const std::optional<std::string> closeWith = TakeOption(context.args, "--close-with");
-   const std::string file = TakeFileArgument(context.args);
-   if (!context.args.empty())
-      throw UsageError("unexpected argument \"" + context.args.front() + "\"");
+   const std::optional<std::string> closeWith = context.Value("--close-with");
+   const std::string file = TakeFileOperand(context.operands);
+   RefuseOperandsAfter(context.operands, 0);
    int answer = 0;
    if (closeWith) {
       if (*closeWith == "ok")
@@ -29,9 +27,9 @@ int RunEdit(CommandContext& context)
    }
 
    // Held while the dialog is open: a command changing the project meanwhile would be lost.
-   const ProjectLock lock(file);
-   Project p = Project::Load(context.Module(), lock.Path());
-   Player& player = p.SelectPlayer(id ? &*id : nullptr);
+   ProjectChange change(context, file);
+   const Project& p = change.project();
+   Player& player = change.SelectPlayer(context);
 
    StartHostWindows();
    const CString title = L"Pagelathe - " + CString::FromUtf8(file);
@@ -49,7 +47,7 @@ int RunEdit(CommandContext& context)
       std::printf("%s: unchanged\n", file.c_str());
       return 0;
    }
-   p.Save(lock);
+   change.Save();
    std::printf("%s: saved\n", file.c_str());
    return 0;
 }
@@ -57,14 +55,13 @@ int RunEdit(CommandContext& context)
 const CommandRegistrar registrar{{
     "edit",
     "edit a player in its properties dialog and save the project on OK",
-    "usage: pagelathe edit FILE [--player ID] [--close-with ok|cancel]\n"
-    "\n"
+    {"FILE"},
+    {{kPlayerOption.name, 0, OptionValue::Number, "ID", "the player to edit, when the project holds several"},
+     {"--close-with", 0, OptionValue::Choice, "ok|cancel",
+      "press that button as soon as the dialog is up (scripts, tests)"}},
     "Opens the properties dialog of the player (the only one in the project, or the one with\n"
     "the id given) in a window. OK writes the changes back into FILE through the safe write;\n"
     "Cancel, or closing the window, leaves FILE exactly as it was.\n"
-    "\n"
-    "  --player ID            the player to edit when the project holds several\n"
-    "  --close-with ok|cancel press that button as soon as the dialog is up (scripts, tests)\n"
     "\n"
     "Needs a display; without one, run with QT_QPA_PLATFORM=offscreen.\n",
     RunEdit,

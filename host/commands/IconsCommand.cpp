@@ -27,19 +27,17 @@ CString CodeText(const CString& glyph)
 
 int RunIcons(CommandContext& context)
 {
-   const std::string font = TakeOption(context.args, "--font").value_or("Font Awesome");
-   std::string library = TakeOption(context.args, "--library").value_or("");
-   std::string fontAwesome =
-       TakeOption(context.args, "--font-awesome").value_or("/usr/share/fonts/truetype/font-awesome/");
-   const std::optional<std::string> html = TakeOption(context.args, "--html");
-   library = WithTrailingSlash(std::move(library));
-   fontAwesome = WithTrailingSlash(std::move(fontAwesome));
-   for (const std::string& arg : context.args)
-      if (arg.size() > 1 && arg[0] == '-' && arg[1] == '-')
-         throw UsageError("unknown option \"" + arg + "\"");
-   if (context.args.empty())
+   const std::string font = context.Value("--font").value_or("Font Awesome");
+   const std::string library = WithTrailingSlash(context.Value("--library").value_or(""));
+   const std::string fontAwesome =
+       WithTrailingSlash(context.Value("--font-awesome").value_or("/usr/share/fonts/truetype/font-awesome/"));
+   const std::optional<std::string> html = context.Value("--html");
+   // The page on standard output takes the place of the listing.
+   const bool pageToStdout = html == "-";
+   const std::vector<std::string>& names = context.operands;
+   if (names.empty())
       throw UsageError("icons needs at least one icon name");
-   for (const std::string& name : context.args)
+   for (const std::string& name : names)
       RequireUtf8(name, "an icon name");
 
    const ExtensionModule& module = context.Module();
@@ -57,16 +55,19 @@ int RunIcons(CommandContext& context)
                   L"svg{width:64px;height:64px;fill:#222;background:#f2f2f2}</style></head><body>\n<h1>" +
                   EscapeHtml(fontName) + L" (" + EscapeHtml(familyOf(object.get(), fontName)) +
                   L")</h1>\n<table>\n<tr><th>Icon</th><th>Glyph</th><th>SVG</th></tr>\n";
-   for (const std::string& name : context.args) {
+   for (const std::string& name : names) {
       const CString icon = CString::FromUtf8(name);
       const CString code = CodeText(glyphOf(object.get(), fontName, icon));
       const CString element = elementOf(object.get(), icon, nullptr);
-      PrintText(icon + L"\t" + code + L"\t" + element + L"\n");
+      if (!pageToStdout)
+         PrintText(icon + L"\t" + code + L"\t" + element + L"\n");
       page += L"<tr><td>" + EscapeHtml(icon) + L"</td><td>" + code + L"</td><td>" + element + L"</td></tr>\n";
    }
    page += L"</table>\n</body></html>\n";
 
-   if (html) {
+   if (pageToStdout) {
+      PrintText(page);
+   } else if (html) {
       // Written as every file is: a failed write leaves an older page whole.
       const std::string bytes = page.ToUtf8();
       const ReplaceResult written = ReplaceFileContent(*html, bytes.data(), bytes.size());
@@ -79,13 +80,17 @@ int RunIcons(CommandContext& context)
 const CommandRegistrar kIcons{{
     "icons",
     "print the glyph code and SVG element of icon names",
-    "usage: pagelathe icons [--font NAME] [--library DIR] [--font-awesome DIR] [--html FILE] NAME...\n\n"
+    {"NAME..."},
+    {{"--font", 0, OptionValue::Text, "NAME", "the icon font (default \"Font Awesome\")"},
+     {"--library", 0, OptionValue::Folder, "DIR",
+      "the icon font library: one sub-folder per font, holding its .ttf and map file"},
+     {"--font-awesome", 0, OptionValue::Folder, "DIR",
+      "the folder of fontawesome-webfont.ttf (default /usr/share/fonts/truetype/font-awesome/)"},
+     {"--html", 0, OptionValue::File, "FILE",
+      "also write a page that shows the icons (\"-\": the page alone, on standard output)"}},
     "For each icon NAME prints a line with the name, the glyph code the preview draws (or \"-\"\n"
     "when the font has no such icon) and the svg element the published page gets, separated by\n"
-    "tabs. --font names the icon font (default \"Font Awesome\"); --library is the icon font\n"
-    "library, one sub-folder per font holding its .ttf and map file; --font-awesome is the\n"
-    "folder of fontawesome-webfont.ttf (default /usr/share/fonts/truetype/font-awesome/).\n"
-    "--html FILE also writes a page that shows the icons.\n",
+    "tabs.\n",
     RunIcons,
 }};
 

@@ -8,7 +8,7 @@ namespace {
 
 int RunInfo(CommandContext& context)
 {
-   if (!context.args.empty())
+   if (!context.operands.empty())
       throw UsageError("info takes no arguments");
    const ExtensionModule& module = context.Module();
    wchar_t caption[256];
@@ -42,7 +42,8 @@ int RunInfo(CommandContext& context)
 const CommandRegistrar kInfo{{
     "info",
     "show the module's caption, description, version and minimum sizes",
-    "usage: pagelathe info\n\n"
+    {},
+    {},
     "Prints the toolbar caption, the description, the interface version, the toolbar icon's size\n"
     "and the smallest size of a player in the Full and the Compact layout.\n",
     RunInfo,

@@ -9,10 +9,9 @@ namespace {
 
 int RunNew(CommandContext& context)
 {
-   const bool force = TakeFlag(context.args, "--force");
-   const std::string file = project::TakeFileArgument(context.args);
-   if (!context.args.empty())
-      throw UsageError("unexpected argument \"" + context.args[0] + "\"");
+   const bool force = context.Flag("--force");
+   const std::string file = project::TakeFileOperand(context.operands);
+   RefuseOperandsAfter(context.operands, 0);
    const project::ProjectLock lock(file);
    struct stat st {};
    if (!force && ::lstat(file.c_str(), &st) == 0)
@@ -24,7 +23,8 @@ int RunNew(CommandContext& context)
 const CommandRegistrar kNew{{
     "new",
     "make a project with one page and one player",
-    "usage: pagelathe new [--force] FILE\n\n"
+    {"FILE"},
+    {{"--force", 0, OptionValue::None, nullptr, "replace an existing FILE"}},
     "Writes a new project to FILE: one page (index.html, \"Home\") holding one player at its\n"
     "defaults, with id 1 and identifier \"player1\". An existing FILE is kept unless --force.\n",
     RunNew,

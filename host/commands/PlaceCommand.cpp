@@ -67,14 +67,12 @@ Player& Named(Project& p, const std::string& name)
 
 int RunPlace(CommandContext& context)
 {
-   std::vector<std::string>& args = context.args;
-   const std::optional<std::string> pageName = TakeOption(args, "--page");
-   const std::optional<std::string> at = TakeOption(args, "--at");
-   const std::optional<std::string> size = TakeOption(args, "--size");
-   const std::optional<std::string> like = TakeOption(args, "--like");
-   const std::string file = TakeFileArgument(args);
-   if (!args.empty())
-      throw UsageError("unexpected argument \"" + args[0] + "\"");
+   const std::optional<std::string> pageName = context.Value("--page");
+   const std::optional<std::string> at = context.Value("--at");
+   const std::optional<std::string> size = context.Value("--size");
+   const std::optional<std::string> like = context.Value("--like");
+   const std::string file = TakeFileOperand(context.operands);
+   RefuseOperandsAfter(context.operands, 0);
    Placement placement;
    if (at) {
       const auto [x, y] = Pair(*at, "--at", -kReach);
@@ -85,8 +83,8 @@ int RunPlace(CommandContext& context)
       placement.size = SIZE{w, h};
    }
 
-   const ProjectLock lock(file);
-   Project p = Project::Load(context.Module(), lock.Path());
+   ProjectChange change(context, file);
+   Project& p = change.project();
    Page& page = ChoosePage(p, pageName);
    if (like)
       placement.like = &Named(p, *like);
@@ -97,19 +95,19 @@ int RunPlace(CommandContext& context)
    if (placement.size && (r.right - r.left != placement.size->cx || r.bottom - r.top != placement.size->cy))
       std::fprintf(stderr, "pagelathe: the player needs at least %dx%d in its layout\n", int(r.right - r.left),
                    int(r.bottom - r.top));
-   p.Save(lock);
+   change.Save();
    PrintText(player.name + L"\n");
    return 0;
 }
 
 int RunRemovePlayer(CommandContext& context)
 {
-   std::vector<std::string>& args = context.args;
-   const std::string file = TakeFileArgument(args);
+   std::vector<std::string>& args = context.operands;
+   const std::string file = TakeFileOperand(args);
    if (args.size() != 1)
       throw UsageError("give the identifier of the player to remove");
-   const ProjectLock lock(file);
-   Project p = Project::Load(context.Module(), lock.Path());
+   ProjectChange change(context, file);
+   Project& p = change.project();
    const Player& player = Named(p, args[0]);
    auto& players = p.PageOf(player).players;
    for (auto it = players.begin(); it != players.end(); ++it)
@@ -117,14 +115,18 @@ int RunRemovePlayer(CommandContext& context)
          players.erase(it);
          break;
       }
-   p.Save(lock);
+   change.Save();
    return 0;
 }
 
 const CommandRegistrar kPlace{{
     "place",
     "place a new player on a page",
-    "usage: pagelathe place FILE [--page NAME] [--at X,Y] [--size W,H] [--like IDENTIFIER]\n\n"
+    {"FILE"},
+    {{"--page", 0, OptionValue::Text, "NAME", "the page's file name (needed when the project has several pages)"},
+     {"--at", 0, OptionValue::Text, "X,Y", "the top-left corner (default: 20 px below the page's lowest player)"},
+     {"--size", 0, OptionValue::Text, "W,H", "the size (default 860,460, never less than the layout needs)"},
+     {"--like", 0, OptionValue::Text, "IDENTIFIER", "take the settings, tracks and size of that player"}},
     "Adds a player as the design view's Insert does: the next free id, an identifier no other\n"
     "player has (printed on standard output), the module's default settings loaded for the\n"
     "page's breakpoint. NAME is the page's file name (needed when the project has several\n"
@@ -139,7 +141,8 @@ const CommandRegistrar kPlace{{
 const CommandRegistrar kRemovePlayer{{
     "remove-player",
     "take a player off its page",
-    "usage: pagelathe remove-player FILE IDENTIFIER\n\n"
+    {"FILE IDENTIFIER"},
+    {},
     "Removes the player with that identifier, its settings and tracks with it. A page may be\n"
     "left with no player.\n",
     RunRemovePlayer,

@@ -6,6 +6,7 @@
 #include "host/project/ProjectFile.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiStartup.h"
+#include "platform/kernel/ReplaceFile.h"
 
 #include <cstdio>
 #include <optional>
@@ -27,7 +28,8 @@ SIZE ParseSize(const std::string& text)
    return {w, h};
 }
 
-// Draws the object into a fresh image of the window colour and writes it out.
+// Draws the object into a fresh image of the window colour and writes it out: through the safe
+// write, or to standard output for "-".
 void Render(CPagelatheExtension& object, SIZE size, int dpi, const std::string& out)
 {
    CDC dc;
@@ -41,39 +43,37 @@ void Render(CPagelatheExtension& object, SIZE size, int dpi, const std::string& 
    const RECT rect{0, 0, size.cx, size.cy};
    object.Draw(dc, &rect);
    dc.SelectObject(old);
-   if (!GdiSaveBitmapPng(bitmap, out.c_str()))
-      throw std::runtime_error("cannot write \"" + out + "\"");
+   std::vector<BYTE> png;
+   if (!GdiEncodeBitmapPng(bitmap, png))
+      throw std::runtime_error("cannot make the PNG of " + std::to_string(size.cx) + "x" + std::to_string(size.cy));
+   if (out == "-") {
+      std::fwrite(png.data(), 1, png.size(), stdout);
+      return;
+   }
+   const ReplaceResult written = ReplaceFileContent(out, png.data(), png.size());
+   if (!written)
+      throw std::runtime_error("cannot write \"" + out + "\": " + written.Message());
 }
 
 int RunPreview(CommandContext& context)
 {
-   std::vector<std::string>& args = context.args;
-   std::string out = "preview.png";
-   if (auto o = TakeOption(args, "-o"))
-      out = *o;
-   else if (auto o2 = TakeOption(args, "--output"))
-      out = *o2;
+   std::vector<std::string>& args = context.operands;
+   const std::string out = context.Value("--output").value_or("preview.png");
    std::optional<SIZE> size;
-   if (auto s = TakeOption(args, "--size"))
+   if (auto s = context.Value("--size"))
       size = ParseSize(*s);
-   std::optional<int> breakpoint;
-   if (auto b = TakeOption(args, "--breakpoint"))
-      breakpoint = ParseInt(*b, "--breakpoint");
-   int dpi = 96;
-   if (auto d = TakeOption(args, "--dpi")) {
-      dpi = ParseInt(*d, "--dpi");
-      if (dpi < 24 || dpi > 960)
-         throw UsageError("--dpi must be between 24 and 960");
-   }
-   const std::optional<int> playerId = project::TakePlayerOption(args);
+   const std::optional<int> breakpoint = context.Number("--breakpoint");
+   const int dpi = context.Number("--dpi").value_or(96);
+   if (dpi < 24 || dpi > 960)
+      throw UsageError("--dpi must be between 24 and 960");
+   const bool playerGiven = context.Flag(project::kPlayerOption.name);
    std::optional<std::string> file;
    if (!args.empty() && !args[0].empty() && args[0][0] != '-') {
       file = args[0];
       args.erase(args.begin());
    }
-   if (!args.empty())
-      throw UsageError("unexpected argument \"" + args[0] + "\"");
-   if (playerId && !file)
+   RefuseOperandsAfter(args, 0);
+   if (playerGiven && !file)
       throw UsageError("--player needs a project FILE");
 
    CGdiStartup gdi;
@@ -84,7 +84,7 @@ int RunPreview(CommandContext& context)
       Render(*object, size.value_or(SIZE{800, 400}), dpi, out);
    } else {
       project::Project p = project::Project::Load(context.Module(), *file);
-      project::Player& player = p.SelectPlayer(playerId ? &*playerId : nullptr);
+      project::Player& player = project::SelectPlayer(p, context);
       if (breakpoint)
          player.object->LoadBreakpointData(*breakpoint, 0);
       SIZE sz{RectWidth(player.rect), RectHeight(player.rect)};
@@ -95,22 +95,25 @@ int RunPreview(CommandContext& context)
                           "; give --size WIDTHxHEIGHT");
       Render(*player.object, sz, dpi, out);
    }
-   std::printf("%s\n", out.c_str());
+   if (out != "-" && !context.Flag("--quiet"))
+      std::printf("%s\n", out.c_str());
    return 0;
 }
 
 const CommandRegistrar kPreview{{
     "preview",
     "render a player's design view to a PNG",
-    "usage: pagelathe preview [PROJECT] [--player ID] [-o FILE.png] [--size WxH] [--breakpoint N] [--dpi N]\n\n"
+    {"[PROJECT]"},
+    {{project::kPlayerOption.name, 0, OptionValue::Number, "ID", "the player to draw, when the project holds several"},
+     {"--output", 'o', OptionValue::File, "FILE.png", "where to write (default preview.png; \"-\": standard output)"},
+     {"--size", 0, OptionValue::Text, "WxH", "the rectangle drawn into, in pixels (default 800x400, or the player's)"},
+     {"--breakpoint", 0, OptionValue::Number, "N", "switch the player to breakpoint N first, as the page editor does"},
+     {"--dpi", 0, OptionValue::Number, "N", "the horizontal and vertical resolution the context reports (default 96)"},
+     {"--quiet", 'q', OptionValue::None, nullptr, "do not print the path written"}},
     "Draws a player as the host's design view shows it (the module's Draw into a device context)\n"
     "and writes the picture as a PNG; no display is needed. Without PROJECT the player has its\n"
     "defaults; with PROJECT it is the project's only player, or the one --player names, at the size\n"
-    "of its rectangle on the page.\n\n"
-    "  -o FILE.png       where to write (default preview.png); the path is printed when done\n"
-    "  --size WxH        the rectangle drawn into, in pixels (default 800x400, or the player's)\n"
-    "  --breakpoint N    switch the player to breakpoint N first, as the page editor does\n"
-    "  --dpi N           the vertical and horizontal resolution the context reports (default 96)\n",
+    "of its rectangle on the page. The path written is printed when done.\n",
     RunPreview,
 }};
 

@@ -42,25 +42,25 @@ void ShowProgress(const std::string& text, int step, int steps)
 
 int RunPublish(CommandContext& context)
 {
-   const std::string output =
-       TakeOption(context.args, "-o").value_or(TakeOption(context.args, "--output").value_or("site"));
+   const std::vector<std::string>& args = context.operands;
+   const std::string output = context.Value("--output").value_or("site");
    if (output.empty())
       throw UsageError("the output folder cannot be an empty name");
-   if (context.args.size() > 1)
-      throw UsageError("unexpected argument \"" + context.args[1] + "\"");
-   if (!context.args.empty() && context.args[0].rfind("-", 0) == 0)
-      throw UsageError("unknown option \"" + context.args[0] + "\"");
-   if (!context.args.empty())
-      project::RequireFileName(context.args[0]);
+   if (output == "-")
+      throw UsageError("publish writes a folder, which standard output (\"-\") cannot be");
+   RefuseOperandsAfter(args, 1);
+   if (!args.empty())
+      project::RequireFileName(args[0]);
+   const bool quiet = context.Flag("--quiet");
 
    const std::string jquery = RequireJquery();
    // With no project: the embedded default site, whose one player plays the demo media.
    std::optional<project::Project> project;
    std::unique_ptr<ExtensionObject> player;
    Site site;
-   if (!context.args.empty()) {
-      project.emplace(project::Project::Load(context.Module(), context.args[0]));
-      site = SiteOfProject(*project, context.args[0]);
+   if (!args.empty()) {
+      project.emplace(project::Project::Load(context.Module(), args[0]));
+      site = SiteOfProject(*project, args[0]);
    } else {
       const std::string demo = FindDemoMedia();
       if (demo.empty())
@@ -72,8 +72,8 @@ int RunPublish(CommandContext& context)
       site.pages.push_back({"index.html", "Plura Music Player", {768}, {{"player1", rect, player->get(), {}}}});
    }
 
-   PublishOptions options{output, jquery, nullptr, context.args.empty() ? std::string() : context.args[0]};
-   const bool terminal = ::isatty(STDERR_FILENO) == 1;
+   PublishOptions options{output, jquery, nullptr, args.empty() ? std::string() : args[0]};
+   const bool terminal = !quiet && ::isatty(STDERR_FILENO) == 1;
    if (terminal)
       options.progress = ShowProgress;
    PublishResult result;
@@ -92,14 +92,17 @@ int RunPublish(CommandContext& context)
       std::fprintf(stderr, "pagelathe: error: %s\n", e.c_str());
    for (const std::string& page : result.pagesWritten)
       std::printf("%s\n", page.c_str());
-   std::fprintf(stderr, "pagelathe: %s\n", SummaryLine(result).c_str());
+   if (!quiet)
+      std::fprintf(stderr, "pagelathe: %s\n", SummaryLine(result).c_str());
    return result.errors.empty() ? 0 : 1;
 }
 
 const CommandRegistrar kPublish{{
     "publish",
     "publish a site: pages, players' files, runtime and jQuery",
-    "usage: pagelathe publish [PROJECT] [-o DIR]\n\n"
+    {"[PROJECT]"},
+    {{"--output", 'o', OptionValue::Folder, "DIR", "the folder to publish into (default \"site\")"},
+     {"--quiet", 'q', OptionValue::None, nullptr, "no progress and no summary line (warnings and errors remain)"}},
     "Publishes every page of PROJECT into DIR (default \"site\"), as the Pagelathe host does:\n"
     "one HTML5 page per page with each player's markup, CSS, breakpoint CSS and head script;\n"
     "the players' local audio and cover files under the sub-folders their extensions map to;\n"

@@ -10,30 +10,30 @@ using namespace project;
 
 int RunRename(CommandContext& context)
 {
-   std::vector<std::string>& args = context.args;
-   const std::optional<int> id = TakePlayerOption(args);
-   const std::string file = TakeFileArgument(args);
+   std::vector<std::string>& args = context.operands;
+   const std::string file = TakeFileOperand(args);
    if (args.size() != 1)
       throw UsageError("give the player's new identifier");
    const std::string name = args[0];
    if (!IsPlayerIdentifier(name))
       throw UsageError(PlayerIdentifierProblem(name));
 
-   const ProjectLock lock(file);
-   Project p = Project::Load(context.Module(), lock.Path());
-   Player& player = p.SelectPlayer(id ? &*id : nullptr);
+   ProjectChange change(context, file);
+   const Project& p = change.project();
+   Player& player = change.SelectPlayer(context);
    const CString newName = CString::FromUtf8(name);
    if (const Player* other = p.FindPlayerNamed(newName, &player))
       throw UsageError("player " + std::to_string(other->id) + " already has the identifier \"" + name + "\"");
    player.name = newName;
-   p.Save(lock);
+   change.Save();
    return 0;
 }
 
 const CommandRegistrar kRename{{
     "rename",
     "give a player another identifier",
-    "usage: pagelathe rename [--player ID] FILE NAME\n\n"
+    {"FILE NAME"},
+    {kPlayerOption},
     "Gives the player ID (or the only player) the identifier NAME. The identifier is the\n"
     "player's element id, CSS selector and script name on the published page, so it is a letter\n"
     "or _, then letters, digits or _, it is not a JavaScript reserved word or literal (class,\n"

@@ -59,18 +59,17 @@ std::string ClampNote(const Change& c, const CPagelatheExtension& o)
 
 int RunSet(CommandContext& context)
 {
-   const std::optional<int> id = TakePlayerOption(context.args);
-   const std::string file = TakeFileArgument(context.args);
-   if (context.args.empty())
+   const std::string file = TakeFileOperand(context.operands);
+   if (context.operands.empty())
       throw UsageError("nothing to set: give one or more NAME=VALUE");
    // Every assignment is checked before anything changes.
    std::vector<Change> changes;
-   for (const std::string& a : context.args)
+   for (const std::string& a : context.operands)
       changes.push_back(Parse(a));
 
-   const ProjectLock lock(file);
-   Project p = Project::Load(context.Module(), lock.Path());
-   Player& player = p.SelectPlayer(id ? &*id : nullptr);
+   ProjectChange project(context, file);
+   const Project& p = project.project();
+   Player& player = project.SelectPlayer(context);
    CPagelatheExtension& o = *player.object;
    bool presetGiven = false, colourGiven = false;
    for (const Change& c : changes) {
@@ -81,7 +80,7 @@ int RunSet(CommandContext& context)
    if (colourGiven && !presetGiven)
       o.m_Preset = 0;
    CommitAsDialogOk(p.Module(), o);
-   p.Save(lock);
+   project.Save();
 
    for (const Change& c : changes)
       std::printf("%s=%s%s\n", c.setting->name, FormatSetting(o, *c.setting).c_str(), ClampNote(c, o).c_str());
@@ -90,8 +89,7 @@ int RunSet(CommandContext& context)
 
 std::string Help()
 {
-   std::string help = "usage: pagelathe set [--player ID] FILE NAME=VALUE...\n\n"
-                      "Changes settings of the player ID (or of the only player), then does what the properties\n"
+   std::string help = "Changes settings of the player ID (or of the only player), then does what the properties\n"
                       "dialog's OK does: out-of-range numbers move to the nearer bound, the chosen preset sets its\n"
                       "colours, and the six breakpoint sizes are recorded for the breakpoint the page is on.\n"
                       "Setting one of the seven preset colours by hand turns Preset to 0 (Custom), as the Settings\n"
@@ -106,12 +104,12 @@ std::string Help()
    return help;
 }
 
-const std::string kHelp = Help();
-
 const CommandRegistrar kSet{{
     "set",
     "change a player's settings (NAME=VALUE)",
-    kHelp.c_str(),
+    {"FILE NAME=VALUE..."},
+    {kPlayerOption},
+    Help(),
     RunSet,
 }};
 

@@ -91,11 +91,10 @@ std::string Ints(const std::vector<int>& values)
 
 int RunShow(CommandContext& context)
 {
-   const bool json = TakeFlag(context.args, "--json");
-   const std::optional<int> only = TakePlayerOption(context.args);
-   const std::string file = TakeFileArgument(context.args);
-   if (!context.args.empty())
-      throw UsageError("unexpected argument \"" + context.args[0] + "\"");
+   const bool json = context.Flag("--json");
+   const std::optional<int> only = context.Number(kPlayerOption.name);
+   const std::string file = TakeFileOperand(context.operands);
+   RefuseOperandsAfter(context.operands, 0);
    const Project p = Project::Load(context.Module(), file);
    if (only)
       p.SelectPlayer(&*only); // raises when there is no such player
@@ -147,10 +146,12 @@ int RunShow(CommandContext& context)
 const CommandRegistrar kShow{{
     "show",
     "print every setting and track of a project's players",
-    "usage: pagelathe show [--json] [--player ID] FILE\n\n"
+    {"FILE"},
+    {{"--json", 0, OptionValue::None, nullptr, "print the same as one JSON object, for scripts"},
+     {kPlayerOption.name, 0, OptionValue::Number, "ID", "show only this player"}},
     "Prints the site settings, the pages, and for each player (or only player ID) every stored\n"
     "setting by the name 'pagelathe set' takes, every track field and the breakpoint sizes.\n"
-    "--json prints the same as one JSON object for scripts; colours are \"#RRGGBB\".\n",
+    "In the JSON, colours are \"#RRGGBB\".\n",
     RunShow,
 }};
 

@@ -127,22 +127,21 @@ std::string Json(const std::string& file, const SiteSettings& site)
 
 int RunSite(CommandContext& context)
 {
-   const bool json = TakeFlag(context.args, "--json");
-   const std::string file = TakeFileArgument(context.args);
-   for (const std::string& a : context.args)
-      if (a.rfind("-", 0) == 0)
-         throw UsageError("unknown option \"" + a + "\"");
+   const bool json = context.Flag("--json");
+   const std::string file = TakeFileOperand(context.operands);
+   const std::vector<std::string>& assignments = context.operands;
 
    // Showing only reads; assignments change the project.
-   std::optional<ProjectLock> lock;
-   if (!context.args.empty())
-      lock.emplace(file);
-   Project p = Project::Load(context.Module(), file);
-   if (!context.args.empty()) {
+   SiteSettings shown;
+   if (assignments.empty()) {
+      shown = Project::Load(context.Module(), file).site;
+   } else {
+      ProjectChange change(context, file);
+      Project& p = change.project();
       // Every assignment is checked, and the result checked as publish checks it, before
       // anything is saved.
       SiteSettings changed = p.site;
-      for (const std::string& a : context.args)
+      for (const std::string& a : assignments)
          Apply(changed, a);
       try {
          CheckPublishFolders(PublishSettingsOf(changed));
@@ -150,19 +149,22 @@ int RunSite(CommandContext& context)
          throw UsageError(e.what());
       }
       p.site = changed;
-      p.Save(*lock);
+      change.Save();
+      shown = p.site;
    }
    if (json)
-      std::fputs(Json(file, p.site).c_str(), stdout);
+      std::fputs(Json(file, shown).c_str(), stdout);
    else
-      PrintSettings(p.site);
+      PrintSettings(shown);
    return 0;
 }
 
 const CommandRegistrar kSite{{
     "site",
     "show or change the site's publish settings (NAME=VALUE)",
-    "usage: pagelathe site [--json] FILE [NAME=VALUE...]\n\n"
+    {"FILE [NAME=VALUE...]"},
+    {{"--json", 0, OptionValue::None, nullptr,
+      "print the stored settings and those a publish uses as one JSON object"}},
     "Shows the publish settings of the project FILE, after changing the ones given. Names:\n"
     "  Folder.EXT=SUB      files with the extension EXT are published under the sub-folder SUB;\n"
     "                      an empty SUB removes the entry (one changed entry keeps the others)\n"
@@ -176,7 +178,7 @@ const CommandRegistrar kSite{{
     "                      the icon font folders; empty: the fonts installed on this machine\n"
     "Folders typed without a trailing \"/\" get one (not RootFolder). Sub-folders and the root\n"
     "folder are checked as publish checks them: no absolute paths, no \"..\". A bad name or value\n"
-    "changes nothing. --json prints the stored settings (\"site\", as 'pagelathe show --json')\n"
+    "changes nothing. The JSON holds the stored settings (\"site\", as 'pagelathe show --json')\n"
     "and those a publish uses, with the host's defaults (\"published\").\n",
     RunSite,
 }};

@@ -55,9 +55,11 @@ struct Additions {
    std::optional<std::string> at;
 };
 
-std::optional<CString> OptionalField(std::vector<std::string>& args, const char* flag, const char* what)
+constexpr const char* kAddOptions[] = {"--title", "--artist", "--image", "--album", "--at"};
+
+std::optional<CString> OptionalField(const CommandContext& context, const char* flag, const char* what)
 {
-   const std::optional<std::string> value = TakeOption(args, flag);
+   const std::optional<std::string> value = context.Value(flag);
    if (!value)
       return std::nullopt;
    RefuseSeparator(*value, what);
@@ -77,25 +79,23 @@ void RequireFile(const std::string& typed, const char* what)
       throw ProjectError(std::string(what) + " \"" + typed + "\" is not a file");
 }
 
-Additions TakeAdditions(std::vector<std::string>& args)
+Additions TakeAdditions(const CommandContext& context, std::vector<std::string>& args)
 {
    Additions add;
-   add.title = OptionalField(args, "--title", "title");
-   add.artist = OptionalField(args, "--artist", "artist");
-   add.image = TakeOption(args, "--image");
+   add.title = OptionalField(context, "--title", "title");
+   add.artist = OptionalField(context, "--artist", "artist");
+   add.image = context.Value("--image");
    if (add.image) {
       RefuseSeparator(*add.image, "image");
       RequireUtf8(*add.image, "the image");
    }
-   add.album = OptionalField(args, "--album", "album");
-   add.at = TakeOption(args, "--at");
+   add.album = OptionalField(context, "--album", "album");
+   add.at = context.Value("--at");
    if (args.empty())
       throw UsageError("add takes audio files or addresses");
    for (const std::string& audio : args) {
       if (audio.empty())
          throw UsageError("add needs an audio file or address, not an empty name");
-      if (audio[0] == '-')
-         throw UsageError("unknown option \"" + audio + "\"");
       RefuseSeparator(audio, "audio file");
       RequireUtf8(audio, "the audio file");
    }
@@ -131,9 +131,8 @@ CString TrackOf(const Additions& add, const std::string& audio, const std::strin
 
 int RunTracks(CommandContext& context)
 {
-   std::vector<std::string>& args = context.args;
-   const std::optional<int> id = TakePlayerOption(args);
-   const std::string file = TakeFileArgument(args);
+   std::vector<std::string>& args = context.operands;
+   const std::string file = TakeFileOperand(args);
    if (args.empty())
       throw UsageError("say what to do: list, add, remove, move or clear");
    const std::string action = args[0];
@@ -141,27 +140,29 @@ int RunTracks(CommandContext& context)
 
    // What add is given is checked before the project is opened, so a bad one changes nothing.
    Additions add;
-   if (action == "add")
-      add = TakeAdditions(args);
-   else if (action != "list" && action != "remove" && action != "move" && action != "clear")
+   if (action == "add") {
+      add = TakeAdditions(context, args);
+   } else if (action != "list" && action != "remove" && action != "move" && action != "clear") {
       throw UsageError("unknown action \"" + action + "\" (list, add, remove, move or clear)");
+   } else {
+      for (const char* addOnly : kAddOptions)
+         if (context.Flag(addOnly))
+            throw UsageError(std::string(addOnly) + " belongs to add, not " + action);
+   }
 
    // Listing only reads; every other action changes the project.
-   std::optional<ProjectLock> lock;
-   if (action != "list")
-      lock.emplace(file);
-   Project p = Project::Load(context.Module(), file);
-   Player& player = p.SelectPlayer(id ? &*id : nullptr);
+   if (action == "list") {
+      RefuseOperandsAfter(args, 0);
+      const Project p = Project::Load(context.Module(), file);
+      List(*SelectPlayer(p, context).object);
+      return 0;
+   }
+   ProjectChange change(context, file);
+   Player& player = change.SelectPlayer(context);
    CPagelatheExtension& o = *player.object;
    CStringArray& tracks = o.m_Tracks;
    const int count = tracks.GetSize();
 
-   if (action == "list") {
-      if (!args.empty())
-         throw UsageError("unexpected argument \"" + args[0] + "\"");
-      List(o);
-      return 0;
-   }
    if (action == "add") {
       int index = add.at ? Position(*add.at, "--at", count + 1) - 1 : count;
       CoverFolder covers(file);
@@ -184,8 +185,8 @@ int RunTracks(CommandContext& context)
       tracks.RemoveAt(from);
       tracks.InsertAt(to, moved);
    }
-   CommitAsDialogOk(p.Module(), o);
-   p.Save(*lock);
+   CommitAsDialogOk(change.project().Module(), o);
+   change.Save();
    List(o);
    return 0;
 }
@@ -193,12 +194,14 @@ int RunTracks(CommandContext& context)
 const CommandRegistrar kTracks{{
     "tracks",
     "list, add, remove, move or clear a player's tracks",
-    "usage: pagelathe tracks [--player ID] FILE list\n"
-    "       pagelathe tracks [--player ID] FILE add AUDIO... [--title T] [--artist A] [--image I]\n"
-    "                                                    [--album B] [--at N]\n"
-    "       pagelathe tracks [--player ID] FILE remove N\n"
-    "       pagelathe tracks [--player ID] FILE move FROM TO\n"
-    "       pagelathe tracks [--player ID] FILE clear\n\n"
+    {"FILE list", "FILE add AUDIO...", "FILE remove N", "FILE move FROM TO", "FILE clear"},
+    {kPlayerOption,
+     {"--title", 0, OptionValue::Text, "T", "add: the title, in place of each file's own"},
+     {"--artist", 0, OptionValue::Text, "A", "add: the artist, in place of each file's own"},
+     {"--image", 0, OptionValue::File, "I",
+      "add: the cover image, a file or web address, in place of the embedded one"},
+     {"--album", 0, OptionValue::Text, "B", "add: the album, in place of each file's own"},
+     {"--at", 0, OptionValue::Number, "N", "add: insert at position N (default: at the end)"}},
     "Tracks are numbered from 1 in play order. add appends (or inserts at N) one track per\n"
     "AUDIO, in the order given, with all five fields; no field may contain \"|\". Title,\n"
     "artist and album come from each file's own tags (ID3, Vorbis comments, MP4) unless given;\n"

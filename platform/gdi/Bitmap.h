@@ -7,6 +7,8 @@
 #include "GdiTypes.h"
 #include "platform/afx/Resources.h"
 
+#include <vector>
+
 // A new bitmap decoded from the module's bitmap resource, or null. The caller deletes it.
 HBITMAP LoadBitmapW(HINSTANCE module, LPCWSTR name);
 
@@ -59,3 +61,5 @@ public:
 
 // Not in GDI: writes a bitmap as a PNG file (how the stand-in host hands out a rendering).
 BOOL GdiSaveBitmapPng(HBITMAP bitmap, const char* path);
+// The same PNG in memory, for a caller that writes it itself (the safe write, standard output).
+BOOL GdiEncodeBitmapPng(HBITMAP bitmap, std::vector<BYTE>& png);

@@ -7,6 +7,7 @@
 #include "ImageList.h"
 #include "PainterDC_p.h"
 
+#include <QBuffer>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPaintDevice>
@@ -479,6 +480,19 @@ BOOL GdiSaveBitmapPng(HBITMAP handle, const char* path)
 {
    auto* bitmap = gdi::As<gdi::Bitmap>(handle, gdi::Kind::Bitmap);
    return bitmap && path && bitmap->image.save(QString::fromUtf8(path), "PNG");
+}
+
+BOOL GdiEncodeBitmapPng(HBITMAP handle, std::vector<BYTE>& png)
+{
+   auto* bitmap = gdi::As<gdi::Bitmap>(handle, gdi::Kind::Bitmap);
+   if (!bitmap)
+      return FALSE;
+   QByteArray bytes;
+   QBuffer buffer(&bytes);
+   if (!buffer.open(QIODevice::WriteOnly) || !bitmap->image.save(&buffer, "PNG"))
+      return FALSE;
+   png.assign(bytes.begin(), bytes.end());
+   return TRUE;
 }
 
 HGDIOBJ SelectObject(HDC handle, HGDIOBJ object)

@@ -78,11 +78,40 @@ TEST(HostCli, HelpAndErrors)
        {"css --id null", 2, "the player identifier \"null\" cannot serve as the page's script name"},
        {"--module /nonexistent/Plura.uqzx info", 1, "cannot load module /nonexistent/Plura.uqzx: "},
        {"--module /etc/hostname info", 1, "cannot load module /etc/hostname: "},
+       // An unknown option is named wherever it stands; the host's options come before the command.
+       {"--bogus info", 2, "unknown option \"--bogus\" (see pagelathe --help)"},
+       {"publish -q --bogus x.plp", 2, "unknown option \"--bogus\" (see 'pagelathe publish --help')"},
+       {"publish -qx x.plp", 2, "unknown option \"-x\""},
+       {"show x.plp --module m", 2, "unknown option \"--module\""},
+       {"show --json=yes x.plp", 2, "--json takes no value"},
+       {"css --id a --id b", 2, "--id is given twice"},
+       {"css -- --id", 2, "unexpected argument \"--id\""},
+       {"-V info", 2, "-V takes no arguments"},
+       {"help frobnicate", 2, "unknown command \"frobnicate\""},
+       {"help css info", 2, "unexpected argument \"info\""},
    };
    for (const Case& c : cases) {
       const CommandResult r = Pagelathe(c.args, true);
       EXPECT_EQ(r.status, c.status) << c.args;
       EXPECT_NE(r.out.find(c.text), std::string::npos) << c.args << ": " << r.out;
+   }
+}
+
+// The same request spelled in each of the usual ways gives the same bytes.
+TEST(HostCli, SpellingsOfOneRequestAgree)
+{
+   const struct {
+      const char* a;
+      const char* b;
+   } pairs[] = {
+       {"help css", "css --help"}, {"help tracks", "tracks -h"},
+       {"help", "--help"},         {"css --id=music7", "css --id music7"},
+       {"-V", "--version"},        {"info --", "info"},
+   };
+   for (const auto& p : pairs) {
+      const CommandResult a = Pagelathe(p.a, true);
+      EXPECT_EQ(a.status, 0) << p.a << ": " << a.out;
+      EXPECT_EQ(a.out, Pagelathe(p.b, true).out) << p.a << " / " << p.b;
    }
 }
 

@@ -56,6 +56,26 @@ TEST_F(PreviewCommand, DefaultPlayerAtItsSizes)
    }
 }
 
+// Every spelling of the output option writes the file it names; "-" is standard output.
+TEST_F(PreviewCommand, OutputOptionForms)
+{
+   for (const char* form : {"-o '%s'", "-o'%s'", "--output '%s'", "--output='%s'"}) {
+      SCOPED_TRACE(form);
+      const std::string out = Path("form.png");
+      char args[512];
+      std::snprintf(args, sizeof args, form, out.c_str());
+      ASSERT_EQ(PagelatheWithModule(std::string("preview --size 40x30 ") + args).status, 0);
+      EXPECT_EQ(QImage(QString::fromStdString(out)).size(), QSize(40, 30));
+      fs::remove(out);
+   }
+   const CommandResult piped = PagelatheWithModule("preview --size 40x30 -o -");
+   ASSERT_EQ(piped.status, 0);
+   QImage image;
+   ASSERT_TRUE(image.loadFromData(reinterpret_cast<const uchar*>(piped.out.data()), int(piped.out.size()), "PNG"));
+   EXPECT_EQ(image.size(), QSize(40, 30));
+   EXPECT_FALSE(fs::exists("-"));
+}
+
 TEST_F(PreviewCommand, ProjectPlayerAndBreakpoint)
 {
    const std::string project = Path("site.plp");
@@ -87,7 +107,8 @@ TEST_F(PreviewCommand, UsageErrors)
        {"preview --size 100000x100000", 2, "--size must be between"},
        {"preview --dpi 0", 2, "--dpi must be between"},
        {"preview --player 2", 2, "--player needs a project FILE"},
-       {"preview --bogus", 2, "unexpected argument"},
+       {"preview --bogus", 2, "unknown option \"--bogus\""},
+       {"preview a.plp extra", 2, "unexpected argument \"extra\""},
    };
    for (const Case& c : cases) {
       SCOPED_TRACE(c.args);

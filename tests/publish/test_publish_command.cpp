@@ -191,11 +191,17 @@ TEST(PublishCommand, SummaryOfANewProjectCountsWebAddresses)
                         "0 warnings\n"),
              std::string::npos)
        << r.out;
+   // -q leaves the pages written and says nothing more when all went well.
+   const CommandResult quiet = Pagelathe("publish -q '" + (temp / "p.plp") + "' -o '" + (temp / "site") + "'", true);
+   EXPECT_EQ(quiet.status, 0);
+   EXPECT_EQ(quiet.out, temp / "site/index.html\n");
 }
 
 TEST(PublishCommand, HelpAndUsage)
 {
-   EXPECT_NE(Pagelathe("publish --help").out.find("usage: pagelathe publish [PROJECT] [-o DIR]"), std::string::npos);
+   const std::string help = Pagelathe("publish --help").out;
+   EXPECT_NE(help.find("usage: pagelathe publish [OPTION...] [PROJECT]\n"), std::string::npos) << help;
+   EXPECT_NE(help.find("  -o, --output DIR "), std::string::npos) << help;
    EXPECT_EQ(Pagelathe("publish -o").status, 2);
    EXPECT_EQ(Pagelathe("publish a b").status, 2);
 }

@@ -71,7 +71,7 @@ TEST_F(SiteCommandTest, FoldersResetsTheMapToTheHostsDefault)
 
 TEST(SiteCommand, HelpAndUsage)
 {
-   EXPECT_NE(Pagelathe("site --help").out.find("usage: pagelathe site [--json] FILE [NAME=VALUE...]"),
+   EXPECT_NE(Pagelathe("site --help").out.find("usage: pagelathe site [OPTION...] FILE [NAME=VALUE...]\n"),
              std::string::npos);
    EXPECT_NE(Pagelathe("--help").out.find("site"), std::string::npos);
    EXPECT_EQ(Pagelathe("site").status, 2);
