@@ -60,12 +60,9 @@ CString DefaultTitle(const std::string& name)
 
 int RunPages(CommandContext& context)
 {
-   std::vector<std::string>& args = context.args;
-   const std::optional<std::string> title = TakeOption(args, "--title");
-   const std::string file = TakeFileArgument(args);
-   for (const std::string& a : args)
-      if (a.rfind("-", 0) == 0)
-         throw UsageError("unknown option \"" + a + "\"");
+   std::vector<std::string>& args = context.operands;
+   const std::optional<std::string> title = context.Value("--title");
+   const std::string file = TakeFileOperand(args);
    const std::string action = args.empty() ? "list" : args[0];
    if (!args.empty())
       args.erase(args.begin());
@@ -87,10 +84,12 @@ int RunPages(CommandContext& context)
    const CString titleText = title ? ArgumentText(*title, "the title") : CString();
 
    // Listing only reads; every other action changes the project.
-   std::optional<ProjectLock> lock;
-   if (action != "list")
-      lock.emplace(file);
-   Project p = Project::Load(context.Module(), file);
+   if (action == "list") {
+      List(Project::Load(context.Module(), file));
+      return 0;
+   }
+   ProjectChange change(context, file);
+   Project& p = change.project();
    if (action == "add") {
       CheckNewName(p, args[0], nullptr);
       Page page;
@@ -107,8 +106,7 @@ int RunPages(CommandContext& context)
          throw UsageError("\"" + args[0] + "\" is the project's only page, which stays");
       p.pages.erase(page);
    }
-   if (lock)
-      p.Save(*lock);
+   change.Save();
    List(p);
    return 0;
 }
@@ -116,10 +114,8 @@ int RunPages(CommandContext& context)
 const CommandRegistrar kPages{{
     "pages",
     "list, add, rename or remove the project's pages",
-    "usage: pagelathe pages FILE [list]\n"
-    "       pagelathe pages FILE add NAME [--title TEXT]\n"
-    "       pagelathe pages FILE rename NAME NEW\n"
-    "       pagelathe pages FILE remove NAME\n\n"
+    {"FILE [list]", "FILE add NAME", "FILE rename NAME NEW", "FILE remove NAME"},
+    {{"--title", 0, OptionValue::Text, "TEXT", "add: the new page's title (default: its name without the extension)"}},
     "Lists the pages in publishing order: file name, title and how many players each holds.\n"
     "add puts a new, empty page after the others, titled TEXT (its name without the extension\n"
     "when none is given), at the base width with no breakpoints. rename gives a page another file\n"
