@@ -5,6 +5,10 @@
 // 12 MB: its tokens, the copy of its text, its nodes), so the memory a document lets go of is
 // kept for the next one instead of going back to the system. Blocks come in power-of-two sizes;
 // each thread keeps at most kJsonKeptBytes of them.
+//
+// What it earns (bench_icons, a 1 MB map, medians of 5, three runs): parsing, building and freeing
+// a document takes 2.0-3.6 ms with the kept memory and 7.1-7.4 ms with plain new and delete;
+// loading the map file 2.5-3.4 ms against 9.5-10.2 ms.
 #pragma once
 
 #include <cstddef>
