@@ -7,13 +7,6 @@ CString IntToString(int value)
    return text;
 }
 
-CString ColorToHex(COLORREF color)
-{
-   CString text;
-   text.Format(L"#%02X%02X%02X", GetRValue(color), GetGValue(color), GetBValue(color));
-   return text;
-}
-
 CString ColorToRgba(COLORREF color, int alpha)
 {
    // Written with integers: "%f" follows the process's locale, and a host running in one with

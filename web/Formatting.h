@@ -2,10 +2,9 @@
 #pragma once
 
 #include "platform/afx/CString.h"
+#include "rules/ColourText.h" // ColorToHex, which the host writes colours by too
 
 CString IntToString(int value);
-// "#RRGGBB", upper case; the top byte of the COLORREF is ignored.
-CString ColorToHex(COLORREF color);
 // "rgba(r,g,b,a)" with a = alpha / 255 to two decimals; alpha is not clamped.
 CString ColorToRgba(COLORREF color, int alpha);
 // The CSS pixel size, without unit, of a font size in points.

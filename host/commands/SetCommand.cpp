@@ -4,6 +4,7 @@
 #include "host/project/ProjectCommands.h"
 #include "host/project/ProjectFile.h"
 #include "host/project/SettingsFields.h"
+#include "rules/ColourText.h"
 
 #include <cstdio>
 #include <string>

@@ -19,7 +19,5 @@ const Setting* FindNamedSetting(const std::string& name);
 
 // The value as shown: decimal, #RRGGBB, or the text (UTF-8).
 std::string FormatSetting(const CPagelatheExtension& object, const Setting& setting);
-// "#RRGGBB" (or "RRGGBB") as a COLORREF; nothing when it is not one.
-std::optional<COLORREF> ParseHexColor(const std::string& text);
 
 } // namespace project
