@@ -4,6 +4,7 @@
 #include "rules/PathRules.h"
 
 #include <charconv>
+#include <string>
 
 namespace {
 
@@ -26,6 +27,19 @@ std::wstring AssetPlace(const SubFolderTable& folders, std::wstring_view path)
    std::wstring place;
    AppendPlace(place, folders, path, [](std::wstring& out, std::wstring_view text) { out.append(text); });
    return place;
+}
+
+std::wstring DistinctFileName(std::wstring_view name, int n)
+{
+   std::size_t dot = name.rfind(L'.');
+   if (dot == std::wstring_view::npos || dot == 0)
+      dot = name.size();
+   std::wstring distinct(name.substr(0, dot));
+   distinct += L'-';
+   for (const char digit : std::to_string(n))
+      distinct += static_cast<wchar_t>(digit);
+   distinct.append(name.substr(dot));
+   return distinct;
 }
 
 namespace {

@@ -12,6 +12,11 @@
 // "/" and its file name, or the file name alone when the extension has no sub-folder.
 std::wstring AssetPlace(const SubFolderTable& folders, std::wstring_view path);
 
+// The name a file is published under when another file already has its own name: "01.mp3"
+// as "01-2.mp3" for n = 2, the number before the extension so that the file keeps its
+// sub-folder and type ("notes" as "notes-2", ".hidden" as ".hidden-2").
+std::wstring DistinctFileName(std::wstring_view name, int n);
+
 // Appends the text as part of a URL's path. Every ASCII character a path segment cannot hold as
 // itself becomes "%" and two hexadecimal digits: "%", "#" and "?" (an escape, the fragment, the
 // query), space, the controls, DEL, and """ "<" ">" "\" "^" "`" "{" "|" "}"; so does ":" while

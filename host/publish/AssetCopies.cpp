@@ -3,9 +3,11 @@
 
 #include "PagelatheExtension.h"
 #include "platform/kernel/FileSystem.h"
+#include "platform/kernel/ReplaceFile.h"
 #include "rules/PathRules.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <sys/stat.h>
 
@@ -30,14 +32,16 @@ void AssetCopies::ProtectSources(const PlacedPlayer& player, PublishGuard& guard
 }
 
 AssetCopies::AssetCopies(const PlacedPlayer& player, const FolderMap& folders, const std::string& copyRoot,
-                         const PublishGuard& guard)
+                         const PublishGuard& guard, const PublishedNames& names)
     : m_player(player)
 {
    CPagelatheExtension& o = *player.object;
    const int count = o.GetAssetCount();
    const int tracks = count / 2;
    for (int i = 0; i < count; ++i) {
-      const CString stored = o.GetAssetFileName(i);
+      const CString given = o.GetAssetFileName(i);
+      const std::string* renamedFrom = names.SourceOf(given.ToUtf8());
+      const CString stored = renamedFrom ? CString::FromUtf8(*renamedFrom) : given;
       const std::string path = stored.ToUtf8();
       const int track = i % tracks + 1;
       const bool audio = i < tracks;
@@ -56,7 +60,7 @@ AssetCopies::AssetCopies(const PlacedPlayer& player, const FolderMap& folders, c
                                             " was not copied: its name would lead outside the site");
          continue;
       }
-      const std::string target = copyRoot + folders.Place(path);
+      const std::string target = copyRoot + folders.Place(given.ToUtf8());
       // The host's own files and the publish's inputs win; a copy onto its own source is no write.
       struct stat standing {};
       bool found = false;
@@ -73,10 +77,29 @@ AssetCopies::AssetCopies(const PlacedPlayer& player, const FolderMap& folders, c
          m_withheld.push_back(i);
          continue;
       }
-      m_copies.push_back({i, track, audio, path, native, target, before});
+      if (renamedFrom)
+         m_withheld.push_back(i);
+      m_copies.push_back({i, track, audio, path, renamedFrom != nullptr, native, target, before});
    }
    // The module copies in track order, audio and cover in turn.
    std::stable_sort(m_copies.begin(), m_copies.end(), [](const Copy& x, const Copy& y) { return x.track < y.track; });
+}
+
+void AssetCopies::CopyRenamed() const
+{
+   for (const Copy& c : m_copies) {
+      if (!c.renamed)
+         continue;
+      struct stat source {
+      }, target{};
+      if (::stat(c.native.c_str(), &source) != 0 || !S_ISREG(source.st_mode))
+         continue; // reported by Check
+      if (::stat(c.target.c_str(), &target) == 0 && SameSizeAndTime(source, target))
+         continue;
+      std::error_code ignored;
+      std::filesystem::create_directories(std::filesystem::path(c.target).parent_path(), ignored);
+      CopyReplacing(c.native, c.target, kRegenerableOutput); // a failure is reported by Check
+   }
 }
 
 void AssetCopies::Withhold()

@@ -8,6 +8,7 @@
 #include "host/publish/Arrival.h"
 #include "host/publish/FolderMap.h"
 #include "host/publish/PublishGuard.h"
+#include "host/publish/PublishedNames.h"
 #include "host/publish/Site.h"
 
 #include <string>
@@ -17,12 +18,18 @@
 class AssetCopies {
 public:
    // copyRoot: the folder the assets are copied to, with a trailing "/".
+   // names: the site's published names, already applied to the player.
    AssetCopies(const PlacedPlayer& player, const FolderMap& folders, const std::string& copyRoot,
-               const PublishGuard& guard);
+               const PublishGuard& guard, const PublishedNames& names);
 
-   // Empties the asset slots the host keeps from being copied; Restore puts them back.
+   // Empties the asset slots the host keeps from being copied (and those it copies itself);
+   // Restore puts them back.
    void Withhold();
    void Restore();
+   // Copies the files published under another name than their own, which the module cannot
+   // copy, as the module copies (the safe write; a copy already holding the source's size and
+   // time is left alone).
+   void CopyRenamed() const;
    // Lists, in track order, what did not arrive where the markup points: a source not found as
    // a warning, a failed copy or an older file left in its place as an error.
    void Check(std::vector<std::string>& warnings, std::vector<std::string>& errors);
@@ -41,6 +48,7 @@ private:
       int track;          // from 1
       bool audio;         // else the cover
       std::string source; // as stored
+      bool renamed;       // published under another name: the host copies it
       std::string native; // the path to open here
       std::string target; // where the copy should be
       FileBefore before;  // what stood there before the module's copying

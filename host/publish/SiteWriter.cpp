@@ -13,6 +13,7 @@
 #include "host/publish/OutputFolder.h"
 #include "host/publish/PageLayout.h"
 #include "host/publish/PublishGuard.h"
+#include "host/publish/PublishedNames.h"
 #include "platform/kernel/FileSystem.h"
 #include "platform/kernel/ReplaceFile.h"
 #include "rules/CssString.h"
@@ -521,6 +522,8 @@ PublishResult PublishSite(const Site& site, const PublishOptions& options)
    for (const SitePage& page : site.pages)
       for (const PlacedPlayer& p : page.players)
          AssetCopies::ProtectSources(p, guard);
+   // Two different files never share a place; a case that cannot be kept apart stops here.
+   const PublishedNames names(site, folders, copyRoot, guard);
    // A write onto an input is refused; the rest of the publish goes on.
    auto refused = [&](const std::string& what, const std::string& path) {
       const std::string* input = guard.InputAt(path);
@@ -550,6 +553,7 @@ PublishResult PublishSite(const Site& site, const PublishOptions& options)
       progress("writing " + page.fileName);
       CStringArray resources, fonts;
       std::vector<PlayerTexts> texts;
+      std::vector<std::vector<std::pair<int, CString>>> renamedTracks; // per player, as before naming
       for (const PlacedPlayer& p : page.players) {
          CPagelatheExtension& o = *p.object;
          // Everything the texts depend on is handed over before the first text is asked for.
@@ -558,6 +562,7 @@ PublishResult PublishSite(const Site& site, const PublishOptions& options)
          o.SetSharedFolder(Wide(s.sharedFolder));
          o.SetFontLibraryFolder(Wide(s.iconLibraryFolder), Wide(s.fontAwesomeFolder));
          o.Move(&p.rect);
+         renamedTracks.push_back(names.Apply(p));
          texts.push_back(AskPlayer(p, page));
          o.IncludeResource(resources);
          o.IncludeFonts(fonts);
@@ -605,9 +610,10 @@ PublishResult PublishSite(const Site& site, const PublishOptions& options)
          pagesToCheck.emplace_back(pagePath, std::move(content));
       }
 
+      std::size_t playerIndex = 0;
       for (const PlacedPlayer& p : page.players) {
          progress("copying the files of " + p.id);
-         AssetCopies assets(p, folders, copyRoot, guard);
+         AssetCopies assets(p, folders, copyRoot, guard, names);
          std::vector<std::pair<std::string, FileBefore>> runtimeFiles;
          std::vector<const char*> runtimeKept; // runtime files whose place is an input
          for (const char* file : kRuntimeFiles) {
@@ -644,7 +650,10 @@ PublishResult PublishSite(const Site& site, const PublishOptions& options)
             }
             fs::remove_all(scratch, error);
          }
+         assets.CopyRenamed();
          assets.Restore();
+         for (const auto& [track, text] : renamedTracks[playerIndex++])
+            p.object->m_Tracks[track] = text;
          assets.Check(result.warnings, result.errors);
          ++result.players;
          result.tracksCopied += assets.TracksCopied();

@@ -195,6 +195,14 @@ TEST(SiteUrls, PlaceAndUrlOfALocalFile)
    }
 }
 
+TEST(SiteUrls, ADistinctNameKeepsTheExtension)
+{
+   EXPECT_EQ(DistinctFileName(L"01.mp3", 2), L"01-2.mp3");
+   EXPECT_EQ(DistinctFileName(L"a.b.MP3", 10), L"a.b-10.MP3");
+   EXPECT_EQ(DistinctFileName(L"notes", 3), L"notes-3");
+   EXPECT_EQ(DistinctFileName(L".hidden", 2), L".hidden-2");
+}
+
 TEST(SiteUrls, FilePathOfAUrlAsABrowserReadsIt)
 {
    struct Case {

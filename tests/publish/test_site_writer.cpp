@@ -187,30 +187,114 @@ TEST_F(SiteWriterTest, AFontNameIsOneCssStringInThePageStyleToo)
    EXPECT_NE(html.find("   font-family: \"Noto \\\"Sans\\\"\\\\\\a \";\r\n"), std::string::npos) << html;
 }
 
-TEST_F(SiteWriterTest, WarnsOfReplacedAndMissingFiles)
+// Two files of one name are both published, the later under a name of its own; a missing
+// file is a warning and takes no other file's place.
+TEST_F(SiteWriterTest, WarnsOfMissingFilesAndKeepsFilesOfOneNameApart)
 {
    CPagelatheExtension o;
    o.m_Tracks.RemoveAll();
    o.m_Tracks.Add(Source("one/Song.mp3", "first") + L"|A|X|");
    o.m_Tracks.Add(Source("two/Song.mp3", "second") + L"|B|X|" + CString::FromUtf8(temp / "nowhere/cover.png"));
    o.m_Tracks.Add(L"|No audio|X|");
-   // A missing file of the same name does not replace the copy that is there.
    o.m_Tracks.Add(Source("three/Kept.mp3", "kept") + L"|C|X|");
    o.m_Tracks.Add(CString::FromUtf8(temp / "nowhere/Kept.mp3") + L"|D|X|");
    const PublishResult r = Publish({DefaultPublishSettings(), {{"index.html", "T", {}, {{"p", {}, &o, {}}}}}});
    const char* const expected[][2] = {
-       {"track 1: audio file", "was replaced by track 2's file of the same name"},
        {"track 2: cover file", "was not found"},
        {"track 3: no audio file", ""},
        {"track 5: audio file", "was not found"},
    };
-   ASSERT_EQ(r.warnings.size(), 4u);
-   for (std::size_t i = 0; i < 4; ++i) {
+   ASSERT_EQ(r.warnings.size(), 3u);
+   for (std::size_t i = 0; i < 3; ++i) {
       EXPECT_NE(r.warnings[i].find(expected[i][0]), std::string::npos) << r.warnings[i];
       EXPECT_NE(r.warnings[i].find(expected[i][1]), std::string::npos) << r.warnings[i];
    }
-   EXPECT_EQ(ReadFile(temp / "out/media/Song.mp3"), "second");
+   EXPECT_EQ(ReadFile(temp / "out/media/Song.mp3"), "first");
+   EXPECT_EQ(ReadFile(temp / "out/media/Song-2.mp3"), "second");
    EXPECT_EQ(ReadFile(temp / "out/media/Kept.mp3"), "kept");
+   const std::string html = ReadFile(temp / "out/index.html");
+   EXPECT_NE(html.find("data-url=\"media/Song-2.mp3\""), std::string::npos);
+   EXPECT_NE(html.find("data-url=\"media/Kept-2.mp3\""), std::string::npos);
+   // The objects' own tracks are what they were.
+   EXPECT_EQ(o.m_Tracks[1],
+             Source("two/Song.mp3", "second") + L"|B|X|" + CString::FromUtf8(temp / "nowhere/cover.png"));
+}
+
+// Files of one name from different folders, on two pages: each different file has a place of
+// its own, a file's own name is never given to another, and the same file (by any name) keeps
+// one place on every page. Publishing again copies nothing.
+TEST_F(SiteWriterTest, EachFileOfOneNameHasAPlaceOfItsOwnOnEveryPage)
+{
+   const CString a = Source("a/01.mp3", "A"), b = Source("b/01.mp3", "B"), own = Source("c/01-2.mp3", "own");
+   const CString coverA = Source("a/cover.png", "pa"), coverB = Source("b/cover.png", "pb");
+   fs::create_directories(temp / "sources/d");
+   fs::create_symlink(temp / "sources/b/01.mp3", temp / "sources/d/01.mp3");
+   const CString sameAsB = CString::FromUtf8(temp / "sources/d/01.mp3");
+   CPagelatheExtension first, second;
+   first.m_Tracks.RemoveAll();
+   first.m_Tracks.Add(a + L"|A|X|" + coverA);
+   first.m_Tracks.Add(b + L"|B|X|" + coverB);
+   second.m_Tracks.RemoveAll();
+   second.m_Tracks.Add(own + L"|Own|X|" + coverB);
+   second.m_Tracks.Add(sameAsB + L"|B again|X|" + coverA);
+   second.m_Tracks.Add(a + L"|A again|X|");
+   const CStringArray before = second.m_Tracks;
+   const Site site{
+       DefaultPublishSettings(),
+       {{"index.html", "One", {}, {{"first", {}, &first}}}, {"two.html", "Two", {}, {{"second", {}, &second}}}}};
+   PublishResult r = Publish(site);
+   EXPECT_TRUE(r.warnings.empty()) << r.warnings[0];
+   EXPECT_TRUE(r.errors.empty()) << r.errors[0];
+   const auto links = [&](const char* page) {
+      const std::string html = ReadFile(temp / ("out/" + std::string(page)));
+      std::string found;
+      for (std::size_t at = html.find("data-cover=\""); at != std::string::npos;
+           at = html.find("data-cover=\"", at + 1))
+         found += html.substr(at, html.find('>', at) - at) + "\n";
+      return found;
+   };
+   // b's 01.mp3 cannot be 01-2.mp3, which is another file's own name.
+   EXPECT_EQ(links("index.html"), "data-cover=\"images/cover.png\" data-url=\"media/01.mp3\"\n"
+                                  "data-cover=\"images/cover-2.png\" data-url=\"media/01-3.mp3\"\n");
+   EXPECT_EQ(links("two.html"), "data-cover=\"images/cover-2.png\" data-url=\"media/01-2.mp3\"\n"
+                                "data-cover=\"images/cover.png\" data-url=\"media/01-3.mp3\"\n"
+                                "data-cover=\"\" data-url=\"media/01.mp3\"\n");
+   const char* const files[][2] = {{"media/01.mp3", "A"},
+                                   {"media/01-2.mp3", "own"},
+                                   {"media/01-3.mp3", "B"},
+                                   {"images/cover.png", "pa"},
+                                   {"images/cover-2.png", "pb"}};
+   for (const auto& [place, content] : files)
+      EXPECT_EQ(ReadFile(temp / ("out/" + std::string(place))), content) << place;
+   EXPECT_FALSE(fs::exists(temp / "out/media/01-4.mp3"));
+   EXPECT_TRUE(std::equal(before.begin(), before.end(), second.m_Tracks.begin(), second.m_Tracks.end()));
+
+   r = Publish(site);
+   EXPECT_TRUE(r.warnings.empty() && r.errors.empty());
+   EXPECT_EQ(r.copiesSkipped, 9);
+}
+
+// When no distinct name fits in a file name, nothing is published and both files are named.
+TEST_F(SiteWriterTest, FilesOfOneNameThatCannotBeKeptApartAreRefused)
+{
+   const std::string name = std::string(251, 'n') + ".mp3"; // 255 bytes: "-2" does not fit
+   CPagelatheExtension o;
+   o.m_Tracks.RemoveAll();
+   o.m_Tracks.Add(Source("a/" + name, "A") + L"|A|X|");
+   o.m_Tracks.Add(Source("b/" + name, "B") + L"|B|X|");
+   try {
+      Publish({DefaultPublishSettings(), {{"index.html", "T", {}, {{"p", {}, &o}}}}});
+      FAIL() << "published";
+   } catch (const PublishError& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find("sources/a/" + name + "\" and \""), std::string::npos) << message;
+      EXPECT_NE(message.find("sources/b/" + name + "\" are different files that would both be published as media/"),
+                std::string::npos)
+          << message;
+      EXPECT_NE(message.find("rename one of them"), std::string::npos) << message;
+   }
+   EXPECT_FALSE(fs::exists(temp / "out/index.html"));
+   EXPECT_FALSE(fs::exists(temp / "out/media"));
 }
 
 TEST_F(SiteWriterTest, SharedFolderThatMissesTheRootIsAWarning)
