@@ -239,9 +239,9 @@ TEST_F(SiteWriterTest, EachFileOfOneNameHasAPlaceOfItsOwnOnEveryPage)
    second.m_Tracks.Add(sameAsB + L"|B again|X|" + coverA);
    second.m_Tracks.Add(a + L"|A again|X|");
    const CStringArray before = second.m_Tracks;
-   const Site site{
-       DefaultPublishSettings(),
-       {{"index.html", "One", {}, {{"first", {}, &first}}}, {"two.html", "Two", {}, {{"second", {}, &second}}}}};
+   const Site site{DefaultPublishSettings(),
+                   {{"index.html", "One", {}, {{"first", {}, &first, {}}}},
+                    {"two.html", "Two", {}, {{"second", {}, &second, {}}}}}};
    PublishResult r = Publish(site);
    EXPECT_TRUE(r.warnings.empty()) << r.warnings[0];
    EXPECT_TRUE(r.errors.empty()) << r.errors[0];
@@ -283,7 +283,7 @@ TEST_F(SiteWriterTest, FilesOfOneNameThatCannotBeKeptApartAreRefused)
    o.m_Tracks.Add(Source("a/" + name, "A") + L"|A|X|");
    o.m_Tracks.Add(Source("b/" + name, "B") + L"|B|X|");
    try {
-      Publish({DefaultPublishSettings(), {{"index.html", "T", {}, {{"p", {}, &o}}}}});
+      Publish({DefaultPublishSettings(), {{"index.html", "T", {}, {{"p", {}, &o, {}}}}}});
       FAIL() << "published";
    } catch (const PublishError& e) {
       const std::string message = e.what();
