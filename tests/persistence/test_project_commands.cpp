@@ -633,3 +633,22 @@ TEST_F(ProjectCommands, PlaceLikeCopiesSettingsTracksAndSize)
                                                      "  player 2 \"player2\" at (20, 600)-(880, 1140)\n"
                                                      "  player 3 \"player3\" at (20, 1160)-(880, 1700)\n");
 }
+
+// With several pages the page is named; an empty page starts at the top left.
+TEST_F(ProjectCommands, PlaceOnOneOfSeveralPages)
+{
+   ASSERT_EQ(Run("pages " + m_file + " add about.html --title About").status, 0);
+   const std::string before = ReadFile(m_file);
+   const CommandResult r = Run("place " + m_file, true);
+   EXPECT_EQ(r.status, 2);
+   EXPECT_TRUE(Has(r.out, "the project has several pages (index.html, about.html); choose one with --page NAME"))
+       << r.out;
+   EXPECT_EQ(ReadFile(m_file), before);
+   EXPECT_EQ(Run("place " + m_file + " --page about.html").out, "player2\n");
+   EXPECT_EQ(Run("place " + m_file + " --page about.html --like player1").out, "player3\n");
+   const std::string shown = Run("show " + m_file).out;
+   EXPECT_TRUE(Has(shown, "page 2: about.html \"About\", breakpoints [], design view on -1\n"
+                          "  player 2 \"player2\" at (20, 20)-(880, 480)\n"))
+       << shown;
+   EXPECT_TRUE(Has(shown, "  player 3 \"player3\" at (20, 500)-(880, 960)\n")) << shown;
+}
