@@ -32,6 +32,9 @@ void PrintPlayerText(const Player& player)
    const CPagelatheExtension& o = *player.object;
    std::printf("  player %d \"%s\" at (%d, %d)-(%d, %d)\n", player.id, player.name.ToUtf8().c_str(), player.rect.left,
                player.rect.top, player.rect.right, player.rect.bottom);
+   for (const layout::BreakpointPlace& place : player.places)
+      std::printf("    below %d px at (%d, %d)-(%d, %d)\n", place.breakpoint, place.rect.left, place.rect.top,
+                  place.rect.right, place.rect.bottom);
    for (const Setting* f : NamedSettings())
       std::printf("    %-24s %s\n", f->name, FormatSetting(o, *f).c_str());
    std::printf("    Tracks (%d):\n", o.m_Tracks.GetSize());
@@ -78,7 +81,19 @@ std::string PlayerJson(const Player& player)
       s += (first ? "" : ",") + Json(key) + ":" + Json(value);
       first = false;
    }
-   return s + "}}";
+   s += "}";
+   // Only a player with places of its own lists them, so that every other one shows as before.
+   if (!player.places.empty()) {
+      s += ",\"places\":[";
+      for (std::size_t i = 0; i < player.places.size(); ++i) {
+         const RECT& r = player.places[i].rect;
+         s += (i ? ",{" : "{") + std::string("\"breakpoint\":") + std::to_string(player.places[i].breakpoint) +
+              ",\"rect\":[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
+              "," + std::to_string(r.bottom) + "]}";
+      }
+      s += "]";
+   }
+   return s + "}";
 }
 
 std::string Ints(const std::vector<int>& values)

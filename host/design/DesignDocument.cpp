@@ -1,6 +1,7 @@
 #include "host/design/DesignDocument.h"
 
 #include "host/design/PlayerGeometry.h"
+#include "host/publish/PageLayout.h"
 
 #include <algorithm>
 #include <fstream>
@@ -93,6 +94,53 @@ SIZE DesignDocument::MinimumSize(int id)
    return SIZE{width, height};
 }
 
+RECT DesignDocument::ShownRect(const project::Player& player) const
+{
+   const project::Page& page = m_project.pages[m_page];
+   const int breakpoint = page.currentBreakpoint;
+   if (breakpoint < 0)
+      return player.rect;
+   std::vector<layout::Box> places;
+   std::size_t index = 0;
+   for (const auto& p : page.players) {
+      if (p.get() == &player)
+         index = places.size();
+      places.push_back(layout::BoxOf(layout::PlaceAt(p->rect, p->places, breakpoint)));
+   }
+   if (index >= places.size() || page.players[index].get() != &player)
+      return player.rect;
+   // The breakpoint's media block holds below its width.
+   return layout::RectOf(layout::LayOut(places, breakpoint - 1LL)[index]);
+}
+
+void DesignDocument::SetShownRect(project::Player& player, const RECT& rect)
+{
+   project::Page& page = Page();
+   const int breakpoint = page.currentBreakpoint;
+   if (breakpoint < 0) {
+      SetRect(player, rect);
+      return;
+   }
+   auto own = [breakpoint](project::Player& p) {
+      return std::find_if(p.places.begin(), p.places.end(), [breakpoint](const layout::BreakpointPlace& place) {
+         return place.breakpoint == breakpoint;
+      });
+   };
+   std::vector<RECT> shown;
+   for (const auto& p : page.players)
+      shown.push_back(ShownRect(*p));
+   for (std::size_t i = 0; i < page.players.size(); ++i) {
+      project::Player& p = *page.players[i];
+      const auto it = own(p);
+      if (it == p.places.end())
+         p.places.push_back({breakpoint, &p == &player ? rect : shown[i]});
+      else if (&p == &player)
+         it->rect = rect;
+   }
+   RECT moved = ShownRect(player);
+   player.object->Move(&moved);
+}
+
 int DesignDocument::Place()
 {
    PageState before = StateOf(m_page);
@@ -107,7 +155,7 @@ void DesignDocument::Nudge(int id, int dx, int dy)
    if (!player)
       return;
    PageState before = StateOf(m_page);
-   SetRect(*player, MovedRect(player->rect, dx, dy));
+   SetShownRect(*player, MovedRect(ShownRect(*player), dx, dy));
    Commit("Move", std::move(before));
 }
 
@@ -119,7 +167,7 @@ void DesignDocument::BeginGesture()
 void DesignDocument::SetRectLive(int id, const RECT& rect)
 {
    if (project::Player* player = Find(id))
-      SetRect(*player, AtLeast(rect, MinimumSize(id)));
+      SetShownRect(*player, AtLeast(rect, MinimumSize(id)));
 }
 
 void DesignDocument::EndGesture(const char* label)
@@ -251,6 +299,7 @@ void DesignDocument::Restore(std::size_t page, const PageState& state)
       if (sameBreakpoint && live != p.players.end() && (*live)->name == data.name &&
           project::StoreRecord(*(*live)->object) == data.record) {
          SetRect(**live, data.rect);
+         (*live)->places = data.places;
          players.push_back(std::move(*live));
       } else {
          players.push_back(project::PlayerFromData(Module(), data, state.currentBreakpoint,

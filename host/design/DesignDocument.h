@@ -46,9 +46,15 @@ public:
    // The smallest size the module allows the player in its present layout.
    SIZE MinimumSize(int id);
 
+   // Where the page shows a player: its place at the base width; on a breakpoint, where a
+   // visitor of a width just below it sees it (layout::LayOut, at the places' own heights).
+   RECT ShownRect(const project::Player& player) const;
+
    // A new player at its defaults, placed where no other player's corner is; returns its id.
    int Place();
-   // Moves a player by (dx, dy) in one step.
+   // Moves a player by (dx, dy) in one step. On a breakpoint, moving or sizing a player sets its
+   // place there, and every other player without one there gets the place where it is shown, so
+   // that nothing else moves.
    void Nudge(int id, int dx, int dy);
    // A drag: the page's state is taken at the start, rectangles change live, and the end makes
    // one step of it (none when nothing changed).
@@ -85,6 +91,8 @@ public:
 private:
    PageState StateOf(std::size_t page) const;
    void Restore(std::size_t page, const PageState& state);
+   // Puts a player at rect as shown: its place at the page's breakpoint, or its base place.
+   void SetShownRect(project::Player& player, const RECT& rect);
    // Makes one step from before to the page's state now; false (no step) when they are the same.
    bool Commit(const char* label, PageState before);
    std::vector<BYTE> Bytes() const;

@@ -311,7 +311,7 @@ void DesignWindow::Refresh()
                     (page.currentBreakpoint == -1 ? QStringLiteral("base width")
                                                   : QStringLiteral("breakpoint %1 px").arg(page.currentBreakpoint));
    if (const project::Player* player = m_document.Find(m_canvas->Selected())) {
-      const RECT& r = player->rect;
+      const RECT r = m_document.ShownRect(*player);
       const SIZE minimum = m_document.MinimumSize(player->id);
       status += QStringLiteral(" - %1 at %2, %3, %4 x %5 (at least %6 x %7)")
                     .arg(Text(player->name))

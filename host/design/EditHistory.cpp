@@ -2,13 +2,19 @@
 
 #include "host/design/PlayerGeometry.h"
 
+#include <algorithm>
+
 namespace design {
 
 namespace {
 
 bool SamePlayer(const project::PlayerData& a, const project::PlayerData& b)
 {
-   return SameRect(a.rect, b.rect) && a.id == b.id && a.name == b.name && a.record == b.record;
+   auto samePlace = [](const layout::BreakpointPlace& x, const layout::BreakpointPlace& y) {
+      return x.breakpoint == y.breakpoint && SameRect(x.rect, y.rect);
+   };
+   return SameRect(a.rect, b.rect) && a.id == b.id && a.name == b.name && a.record == b.record &&
+          std::equal(a.places.begin(), a.places.end(), b.places.begin(), b.places.end(), samePlace);
 }
 
 } // namespace

@@ -71,10 +71,10 @@ void PageCanvas::Select(int id)
    if (id == m_selected)
       return;
    if (const project::Player* old = m_document.Find(m_selected))
-      Invalidate(old->rect);
+      Invalidate(m_document.ShownRect(*old));
    m_selected = id;
    if (const project::Player* now = m_document.Find(m_selected))
-      Invalidate(now->rect);
+      Invalidate(m_document.ShownRect(*now));
    if (onSelectionChanged)
       onSelectionChanged();
 }
@@ -114,8 +114,8 @@ void PageCanvas::FitSize()
 {
    int right = 0, bottom = 0;
    for (const auto& player : m_document.Page().players) {
-      right = std::max<int>(right, player->rect.right);
-      bottom = std::max<int>(bottom, player->rect.bottom);
+      right = std::max<int>(right, m_document.ShownRect(*player).right);
+      bottom = std::max<int>(bottom, m_document.ShownRect(*player).bottom);
    }
    const int breakpoint = m_document.Page().currentBreakpoint;
    setMinimumSize(std::max(right, breakpoint) + kMargin, bottom + kMargin);
@@ -125,9 +125,11 @@ int PageCanvas::PlayerAt(POINT point) const
 {
    const auto& players = m_document.Page().players;
    // The last one drawn is on top.
-   for (auto it = players.rbegin(); it != players.rend(); ++it)
-      if (PtInRect(&(*it)->rect, point))
+   for (auto it = players.rbegin(); it != players.rend(); ++it) {
+      const RECT shown = m_document.ShownRect(**it);
+      if (PtInRect(&shown, point))
          return (*it)->id;
+   }
    return 0;
 }
 
@@ -146,9 +148,9 @@ void PageCanvas::Compose()
    for (bool grown = true; grown;) {
       grown = false;
       for (std::size_t i = 0; i < players.size(); ++i)
-         if (!drawn[i] && region.intersects(ToQRect(players[i]->rect))) {
+         if (!drawn[i] && region.intersects(ToQRect(m_document.ShownRect(*players[i])))) {
             drawn[i] = true;
-            region += ToQRect(players[i]->rect) & page;
+            region += ToQRect(m_document.ShownRect(*players[i])) & page;
             grown = true;
          }
    }
@@ -163,10 +165,11 @@ void PageCanvas::Compose()
          continue;
       const project::Player& player = *players[i];
       painter.save();
-      painter.setClipRect(ToQRect(player.rect), Qt::IntersectClip);
+      const RECT shown = m_document.ShownRect(player);
+      painter.setClipRect(ToQRect(shown), Qt::IntersectClip);
       {
          CPainterDC dc(&painter);
-         player.object->Draw(dc, &player.rect);
+         player.object->Draw(dc, &shown);
       }
       painter.restore();
    }
@@ -202,10 +205,10 @@ void PageCanvas::paintEvent(QPaintEvent* event)
    if (const project::Player* selected = m_document.Find(m_selected)) {
       painter.setPen(QPen(kSelection, 1));
       painter.setBrush(Qt::NoBrush);
-      painter.drawRect(ToQRect(selected->rect).adjusted(0, 0, -1, -1));
+      painter.drawRect(ToQRect(m_document.ShownRect(*selected)).adjusted(0, 0, -1, -1));
       painter.setBrush(Qt::white);
       for (Handle handle : kHandles)
-         painter.drawRect(ToQRect(HandleRect(selected->rect, handle)).adjusted(0, 0, -1, -1));
+         painter.drawRect(ToQRect(HandleRect(m_document.ShownRect(*selected), handle)).adjusted(0, 0, -1, -1));
    }
 }
 
@@ -217,7 +220,7 @@ void PageCanvas::mousePressEvent(QMouseEvent* event)
    const POINT at{event->position().toPoint().x(), event->position().toPoint().y()};
    Handle handle = Handle::None;
    if (const project::Player* selected = m_document.Find(m_selected))
-      handle = HandleAt(selected->rect, at);
+      handle = HandleAt(m_document.ShownRect(*selected), at);
    if (handle == Handle::None)
       Select(PlayerAt(at));
    const project::Player* player = m_document.Find(m_selected);
@@ -226,7 +229,7 @@ void PageCanvas::mousePressEvent(QMouseEvent* event)
    m_dragging = true;
    m_dragHandle = handle;
    m_dragStart = event->position().toPoint();
-   m_dragRect = player->rect;
+   m_dragRect = m_document.ShownRect(*player);
    m_document.BeginGesture();
 }
 
@@ -235,7 +238,8 @@ void PageCanvas::mouseMoveEvent(QMouseEvent* event)
    const QPoint position = event->position().toPoint();
    if (!m_dragging) {
       const project::Player* selected = m_document.Find(m_selected);
-      setCursor(selected ? CursorFor(HandleAt(selected->rect, POINT{position.x(), position.y()})) : Qt::ArrowCursor);
+      setCursor(selected ? CursorFor(HandleAt(m_document.ShownRect(*selected), POINT{position.x(), position.y()}))
+                         : Qt::ArrowCursor);
       return;
    }
    project::Player* player = m_document.Find(m_selected);
@@ -245,11 +249,15 @@ void PageCanvas::mouseMoveEvent(QMouseEvent* event)
    const RECT next = m_dragHandle == Handle::None ? MovedRect(m_dragRect, delta.x(), delta.y())
                                                   : ResizedRect(m_dragRect, m_dragHandle, delta.x(), delta.y(),
                                                                 m_document.MinimumSize(m_selected));
-   const RECT old = player->rect;
+   const RECT old = m_document.ShownRect(*player);
    m_document.SetRectLive(m_selected, next);
-   if (!SameRect(old, player->rect)) {
+   if (m_document.Page().currentBreakpoint > 0) {
+      // A place at a breakpoint may move the others too (into or out of one column).
+      m_stale = QRegion(rect());
+      update();
+   } else if (!SameRect(old, m_document.ShownRect(*player))) {
       Invalidate(old);
-      Invalidate(player->rect);
+      Invalidate(m_document.ShownRect(*player));
    }
 }
 
@@ -299,7 +307,7 @@ void PageCanvas::keyPressEvent(QKeyEvent* event)
    case Qt::Key_Backspace:
       if (!player)
          break;
-      Invalidate(player->rect);
+      Invalidate(m_document.ShownRect(*player));
       m_document.Delete(m_selected);
       Select(0);
       FitSize();
@@ -317,11 +325,15 @@ void PageCanvas::keyPressEvent(QKeyEvent* event)
    }
    if (!player)
       return;
-   const RECT old = player->rect;
+   const RECT old = m_document.ShownRect(*player);
    m_document.Nudge(m_selected, dx, dy);
    Invalidate(old);
+   if (m_document.Page().currentBreakpoint > 0) {
+      m_stale = QRegion(rect());
+      update();
+   }
    if (const project::Player* moved = m_document.Find(m_selected))
-      Invalidate(moved->rect);
+      Invalidate(m_document.ShownRect(*moved));
    FitSize();
    if (onEdited)
       onEdited();

@@ -156,6 +156,10 @@ std::unique_ptr<Player> PlayerFromData(const ExtensionModule& module, const Play
    player->id = data.id;
    player->name = data.name;
    player->later = data.later;
+   for (layout::BreakpointPlace place : data.places) {
+      place.rect = SaneRect(place.rect);
+      player->places.push_back(place);
+   }
    const std::size_t read = LoadRecord(*player->object, data.record, where);
    if (read < data.record.size()) {
       player->newerRecord = data.record;
@@ -184,7 +188,7 @@ PlayerData PlayerToData(const Player& player)
    std::vector<BYTE> record = StoreRecord(*player.object);
    if (!player.newerRecord.empty() && UnchangedSinceRead(player, record))
       record = player.newerRecord;
-   return PlayerData{player.rect, player.id, player.name, std::move(record), player.later};
+   return PlayerData{player.rect, player.id, player.name, std::move(record), player.later, player.places};
 }
 
 void SwitchBreakpoint(Page& page, int breakpoint)

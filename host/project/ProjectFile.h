@@ -35,8 +35,9 @@ struct Player {
    ExtensionObject object;
    RECT rect{};
    int id = 0;
-   CString name;            // the identifier put in place of "$ID$"
-   std::vector<BYTE> later; // fields of a later host after the record, kept as they are
+   CString name;                                // the identifier put in place of "$ID$"
+   std::vector<BYTE> later;                     // fields of a later host after the record, kept as they are
+   std::vector<layout::BreakpointPlace> places; // its own places at page breakpoints
    // A record holding more than this module's Serialize reads (from a newer module): the
    // stored bytes, and how many of them Serialize read.
    std::vector<BYTE> newerRecord;

@@ -166,6 +166,18 @@ PlayerData ReadPlayer(Reader r)
    const DWORD n = r.U32("the player's record length");
    const BYTE* p = r.Bytes(n, "the player's record");
    player.record.assign(p, p + n);
+   if (r.Left() > 0) {
+      DWORD places = r.U32("the player's place count");
+      while (places-- > 0) {
+         layout::BreakpointPlace place;
+         place.breakpoint = r.I32("a breakpoint place");
+         place.rect.left = r.I32("a breakpoint place");
+         place.rect.top = r.I32("a breakpoint place");
+         place.rect.right = r.I32("a breakpoint place");
+         place.rect.bottom = r.I32("a breakpoint place");
+         player.places.push_back(place);
+      }
+   }
    player.later = Later(r);
    return player;
 }
@@ -355,6 +367,17 @@ std::vector<BYTE> FormatProject(const ProjectData& project)
             w.Text(player.name);
             w.U32(static_cast<DWORD>(player.record.size()));
             w.Raw(player.record.data(), player.record.size());
+            // Absent while there are none, so that a file without places keeps its bytes.
+            if (!player.places.empty() || !player.later.empty()) {
+               w.U32(static_cast<DWORD>(player.places.size()));
+               for (const layout::BreakpointPlace& place : player.places) {
+                  w.I32(place.breakpoint);
+                  w.I32(place.rect.left);
+                  w.I32(place.rect.top);
+                  w.I32(place.rect.right);
+                  w.I32(place.rect.bottom);
+               }
+            }
             w.Raw(player.later.data(), player.later.size());
             w.End(q);
             w.U32(Crc32c(w.bytes.data() + start, w.bytes.size() - start));

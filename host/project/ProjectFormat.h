@@ -14,6 +14,7 @@
 // a closing section, so damage and a cut-off file are refused. Version 1 files open unchecked.
 #pragma once
 
+#include "host/publish/PageLayout.h"
 #include "platform/afx/Collections.h"
 #include "platform/afx/WinTypes.h"
 
@@ -50,7 +51,9 @@ struct PlayerData {
    int id = 0;               // the number given to SetID
    CString name;             // the identifier put in place of "$ID$"
    std::vector<BYTE> record; // the module's own record, as Serialize stored it
-   std::vector<BYTE> later;  // fields a later writer added after the record
+   std::vector<BYTE> later;  // fields a later writer added after the places
+   // Its own places at page breakpoints, after the record; a file without them has none.
+   std::vector<layout::BreakpointPlace> places;
 };
 
 struct PageData {

@@ -73,7 +73,7 @@ Site SiteOfProject(project::Project& p, const std::string& projectPath)
       SitePage out{page.fileName.ToUtf8(), page.title.ToUtf8(), page.breakpoints, {}};
       for (const auto& player : page.players) {
          ResolveAssets(*player->object, projectFile);
-         out.players.push_back({player->name.ToUtf8(), player->rect, player->object.get(), {}});
+         out.players.push_back({player->name.ToUtf8(), player->rect, player->object.get(), player->places});
       }
       site.pages.push_back(std::move(out));
    }

@@ -4,7 +4,8 @@
 //    layout_project FILE BREAKPOINTS PLACE...
 //
 // BREAKPOINTS is a comma-separated list of widths ("-" for none); each PLACE is one player's
-// rectangle "left,top,right,bottom". The players are "player1", "player2"... at their defaults,
+// rectangle "left,top,right,bottom", followed by its places at breakpoints, each
+// "@breakpoint=left,top,right,bottom". The players are "player1", "player2"... at their defaults,
 // made as the design view's Place makes them.
 #include "host/ModuleLoader.h"
 #include "host/project/ProjectFile.h"
@@ -49,7 +50,14 @@ int main(int argc, char** argv)
             page.breakpoints.push_back(width);
       for (int i = 3; i < argc; ++i) {
          project::Player& player = i == 3 ? *page.players.front() : p.AddPlayer(page);
-         player.rect = RectOf(argv[i]);
+         std::stringstream parts(argv[i]);
+         std::string part;
+         std::getline(parts, part, '@');
+         player.rect = RectOf(part);
+         while (std::getline(parts, part, '@')) {
+            const std::size_t equals = part.find('=');
+            player.places.push_back({std::stoi(part.substr(0, equals)), RectOf(part.substr(equals + 1))});
+         }
          player.object->Move(&player.rect);
       }
       p.Save(lock);

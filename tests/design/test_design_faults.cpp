@@ -106,12 +106,14 @@ TEST_F(DesignWindowTest, AfterAddingABreakpointTheKeysStillMoveTheSelectedPlayer
    // Were the keys left in the selector, Down would open the add dialog and wait for it.
    ASSERT_EQ(window->focusWidget(), &Canvas());
 
-   const RECT before = RectOf(1);
+   // On a breakpoint the keys move the player as shown there.
+   const auto shown = [&] { return document->ShownRect(*document->Find(1)); };
+   const RECT before = shown();
    Key(Qt::Key_Right);
    Key(Qt::Key_Down);
    Key(Qt::Key_Up);
-   EXPECT_EQ(RectOf(1).left, before.left + 1);
-   EXPECT_EQ(RectOf(1).top, before.top);
+   EXPECT_EQ(shown().left, before.left + 1);
+   EXPECT_EQ(shown().top, before.top);
    EXPECT_EQ(document->Page().currentBreakpoint, 600);
    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
    EXPECT_EQ(document->History().UndoLabel(), "Move");

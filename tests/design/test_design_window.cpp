@@ -425,3 +425,44 @@ TEST_F(DesignWindowTest, ANewProjectIsMadeOnlyWhenTheUserAgrees)
 }
 
 } // namespace
+
+namespace {
+
+// On a breakpoint the page shows the players where a visitor just below its width sees them,
+// and a drag there sets places at that breakpoint only: the dragged player's where it was
+// dropped, every other player's where it is shown, so that nothing else moves.
+TEST_F(DesignWindowTest, ADragOnABreakpointSetsThePlacesThereAndLeavesTheBaseAlone)
+{
+   const std::vector<BYTE> original = FileBytes(file);
+   window->SwitchBreakpoint(480);
+   ASSERT_EQ(document->Page().currentBreakpoint, 480);
+   project::Player& first = *document->Find(1);
+   project::Player& second = *document->Find(2);
+   // 860 px players do not fit 479 px: one column, 8 px from either edge, the designed gap kept.
+   EXPECT_TRUE(design::SameRect(document->ShownRect(first), RECT{8, 20, 471, 480}));
+   EXPECT_TRUE(design::SameRect(document->ShownRect(second), RECT{8, 520, 471, 980}));
+
+   Drag(QPoint(200, 700), QPoint(205, 760));
+   EXPECT_TRUE(design::SameRect(document->ShownRect(second), RECT{13, 580, 476, 1040}));
+   EXPECT_TRUE(design::SameRect(document->ShownRect(first), RECT{8, 20, 471, 480}));
+   ASSERT_EQ(second.places.size(), 1u);
+   EXPECT_EQ(second.places[0].breakpoint, 480);
+   ASSERT_EQ(first.places.size(), 1u);
+   EXPECT_TRUE(design::SameRect(first.places[0].rect, RECT{8, 20, 471, 480}));
+   EXPECT_TRUE(design::SameRect(RectOf(1), RECT{20, 20, 880, 480}));
+   EXPECT_TRUE(design::SameRect(RectOf(2), RECT{20, 520, 880, 980}));
+
+   // The base width shows the base places; saved and opened again, the places are there.
+   window->SwitchBreakpoint(-1);
+   EXPECT_TRUE(design::SameRect(document->ShownRect(*document->Find(2)), RECT{20, 520, 880, 980}));
+   document->Save();
+   Open();
+   ASSERT_EQ(document->Find(2)->places.size(), 1u);
+   EXPECT_TRUE(design::SameRect(document->Find(2)->places[0].rect, RECT{13, 580, 476, 1040}));
+   const CommandResult shown = Pagelathe("show --json " + file);
+   EXPECT_NE(shown.out.find("\"places\":[{\"breakpoint\":480,\"rect\":[13,580,476,1040]}]"), std::string::npos)
+       << shown.out;
+   EXPECT_NE(original, FileBytes(file));
+}
+
+} // namespace

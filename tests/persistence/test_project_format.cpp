@@ -29,8 +29,8 @@ ProjectData Sample()
    page.title = L"Caf\u00E9";
    page.currentBreakpoint = 768;
    page.breakpoints = {768, 480};
-   page.players.push_back(PlayerData{RECT{1, 2, 321, 442}, 1, L"player1", Bytes{0x64, 0, 0, 0, 9}, {}});
-   page.players.push_back(PlayerData{RECT{0, 0, 10, 10}, 2, L"player2", Bytes{}, {}});
+   page.players.push_back(PlayerData{RECT{1, 2, 321, 442}, 1, L"player1", Bytes{0x64, 0, 0, 0, 9}, {}, {}});
+   page.players.push_back(PlayerData{RECT{0, 0, 10, 10}, 2, L"player2", Bytes{}, {}, {}});
    d.pages.push_back(page);
    d.pages.push_back(PageData{L"about.html", L"About", -1, {}, {}, {}});
    return d;
@@ -220,6 +220,27 @@ TEST(ProjectFormat, WhatALaterWriterAddedIsWrittenBackAsItWas)
    ASSERT_EQ(upgraded.unknown.size(), 1u);
    EXPECT_EQ(upgraded.unknown[0].body, (Bytes{1, 2, 3}));
    EXPECT_EQ(upgraded.unknown[0].pagesBefore, 2u);
+}
+
+// A player's places at breakpoints follow its record; a player without any writes nothing
+// there, so files without places keep their bytes, and the field is read only where it is.
+TEST(ProjectFormat, PlacesAtBreakpointsFollowTheRecordOnlyWhereThereAreAny)
+{
+   ProjectData d = Sample();
+   const Bytes without = FormatProject(d);
+   d.pages[0].players[0].places = {{768, RECT{8, 8, 400, 500}}, {480, RECT{-1, 2, 3, 4}}};
+   const Bytes with = FormatProject(d);
+   EXPECT_EQ(with.size(), without.size() + 4 + 2 * 20);
+   const ProjectData read = ParseProject(with.data(), with.size());
+   ASSERT_EQ(read.pages[0].players[0].places.size(), 2u);
+   EXPECT_EQ(read.pages[0].players[0].places[1].breakpoint, 480);
+   EXPECT_EQ(read.pages[0].players[0].places[1].rect.left, -1);
+   EXPECT_EQ(read.pages[0].players[0].places[1].rect.bottom, 4);
+   EXPECT_TRUE(read.pages[0].players[1].places.empty());
+   EXPECT_EQ(FormatProject(read), with);
+   const ProjectData old = ParseProject(without.data(), without.size());
+   EXPECT_TRUE(old.pages[0].players[0].places.empty());
+   EXPECT_EQ(FormatProject(old), without);
 }
 
 TEST(ProjectFile, OnlyARegularFileWithTheSignatureIsRead)

@@ -173,6 +173,26 @@ TEST_F(SiteWriterTest, ThePageStyleHoldsThePlacesAndTheColumn)
    EXPECT_GT(html.find("(function()"), html.find("<div id=\"qz_two\">"));
 }
 
+// A player's own place at a breakpoint goes into that breakpoint's block; a breakpoint that
+// moves the players into places that fit its width keeps them there rather than in one column.
+TEST_F(SiteWriterTest, PlacesAtABreakpointAreInItsBlock)
+{
+   CPagelatheExtension a, b;
+   const std::string html = PageOf({{"one", {20, 20, 620, 520}, &a, {{768, {8, 8, 312, 408}}}},
+                                    {"two", {640, 20, 1240, 520}, &b, {{768, {8, 428, 312, 828}}}}});
+   const std::size_t block = html.find("@media only screen and (max-width: 767px)\r\n{\r\n");
+   ASSERT_NE(block, std::string::npos);
+   EXPECT_NE(html.find("#qz_two\r\n{\r\n   left: max(0px, min(8px, calc(100% - 304px)));\r\n   top: 428px;\r\n"
+                       "   width: 304px;\r\n   max-width: 100%;\r\n   height: 400px;\r\n",
+                       block),
+             std::string::npos)
+       << html;
+   // One column between the breakpoint and the base places' 1,220 px; below 768 px, only
+   // under 304 px.
+   EXPECT_NE(html.find("@media only screen and (min-width: 768px) and (max-width: 1219px)\r\n"), std::string::npos);
+   EXPECT_NE(html.find("@media only screen and (max-width: 303px)\r\n"), std::string::npos);
+}
+
 TEST_F(SiteWriterTest, AFontNameCannotEndTheStyleElement)
 {
    const std::string html = PageWithFont(L"X</style><script>alert(1)</script>");

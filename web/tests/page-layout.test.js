@@ -43,6 +43,15 @@ const CASES = {
          { rect: [20, 560, 620, 1060], compact: true, tracks: 2 }, { rect: [640, 560, 1240, 1060] }],
       columnBelow: 1220,
    },
+   breakpoints: {
+      breakpoints: [768, 480],
+      players: [{ rect: [20, 20, 620, 520], places: { 480: [8, 8, 312, 408] } },
+         { rect: [640, 20, 1240, 520], compact: true, places: { 768: [20, 560, 620, 1060], 480: [8, 428, 312, 828] } }],
+      // Below 768 px the second player's place there is under the first; below 480 px both
+      // have places that fit.
+      columnBelow: (width) => (width < 480 ? 304 : width < 768 ? 600 : 1220),
+      widths: [600],
+   },
 };
 
 function tool() {
@@ -51,7 +60,8 @@ function tool() {
 
 function layoutSite(c) {
    const file = path.join(tempFolder('layout'), 'site.pml');
-   execFileSync(tool(), [file, (c.breakpoints || []).join(',') || '-'].concat(c.players.map((p) => p.rect.join(','))));
+   const places = (p) => Object.entries(p.places || {}).map(([breakpoint, rect]) => '@' + breakpoint + '=' + rect.join(',')).join('');
+   execFileSync(tool(), [file, (c.breakpoints || []).join(',') || '-'].concat(c.players.map((p) => p.rect.join(',') + places(p))));
    c.players.forEach((p, i) => {
       const player = ['--player', String(i + 1)];
       if (p.compact) {
@@ -157,25 +167,25 @@ function placesOf(c, width) {
 
 for (const [name, c] of Object.entries(CASES)) {
    test('page layout: ' + name, async () => {
-      const designWidth = Math.max(...c.players.map((p) => p.rect[2]));
-      for (const width of WIDTHS) {
+      for (const width of WIDTHS.concat(c.widths || [])) {
          const found = await boxes(name, width);
          const where = name + ' at ' + width + ' px: ' + JSON.stringify(found.boxes);
          assert.ok(found.scrollWidth <= found.clientWidth, 'no sideways scrolling: ' + where);
+         const places = placesOf(c, width);
          found.boxes.forEach((a, i) => {
-            assert.ok(a.width >= Math.min(c.players[i].rect[2] - c.players[i].rect[0], found.clientWidth - 2 * MARGIN),
-               'width: ' + where);
+            assert.ok(a.width >= Math.min(places[i].width, found.clientWidth - 2 * MARGIN), 'width: ' + where);
             found.boxes.slice(i + 1).forEach((b) => assert.ok(!overlap(a, b), 'no overlap: ' + where));
          });
-         const places = placesOf(c, width);
-         const want = expected(places, width, found.clientWidth, c.columnBelow, found.boxes.map((b) => b.height));
+         const columnBelow = typeof c.columnBelow === 'function' ? c.columnBelow(width) : c.columnBelow;
+         const want = expected(places, width, found.clientWidth, columnBelow, found.boxes.map((b) => b.height));
          found.boxes.forEach((box, i) => {
             for (const side of ['left', 'top', 'width']) {
                assert.ok(Math.abs(box[side] - want[i][side]) < 0.5, side + ' of player ' + (i + 1) + ' ' +
                   JSON.stringify(want[i]) + ': ' + where);
             }
          });
-         if (width >= designWidth) {
+         // Where the room holds the design in effect, its places to the pixel.
+         if (found.clientWidth >= Math.max(...places.map((p) => p.left + p.width))) {
             found.boxes.forEach((box, i) => {
                assert.equal(box.left, places[i].left, where);
                assert.equal(box.width, places[i].width, where);
