@@ -2,6 +2,7 @@
 #include "host/project/ProjectFile.h"
 
 #include "extension/SettingsRanges.h"
+#include "host/project/ProjectBounds.h"
 #include "platform/afx/Archive.h"
 
 #include <algorithm>
@@ -9,13 +10,13 @@
 
 namespace project {
 
-namespace {
-
 std::string PlayerPlace(std::size_t page, std::size_t player, int id)
 {
    return "page " + std::to_string(page + 1) + ", player " + std::to_string(player + 1) + " (id " + std::to_string(id) +
           ")";
 }
+
+namespace {
 
 std::vector<std::string>& SavedList()
 {
@@ -212,18 +213,21 @@ Project Project::FromData(const ExtensionModule& module, const ProjectData& data
    p.site.fontAwesomeFolder = data.site.fontAwesomeFolder;
    p.site.later = data.site.later;
    p.unknown = data.unknown;
+   // The counts first, so that a small file claiming many players never makes them.
+   CheckBounds(data, where);
    for (std::size_t i = 0; i < data.pages.size(); ++i) {
       const PageData& pd = data.pages[i];
       Page page;
       page.fileName = pd.fileName;
       page.title = pd.title;
       page.currentBreakpoint = pd.currentBreakpoint;
-      page.breakpoints = pd.breakpoints;
+      page.breakpoints = DistinctBreakpoints(pd.breakpoints);
       page.later = pd.later;
       for (std::size_t j = 0; j < pd.players.size(); ++j) {
          const PlayerData& d = pd.players[j];
-         page.players.push_back(
-             PlayerFromData(module, d, page.currentBreakpoint, where + ": " + PlayerPlace(i, j, d.id)));
+         const std::string place = where + ": " + PlayerPlace(i, j, d.id);
+         page.players.push_back(PlayerFromData(module, d, page.currentBreakpoint, place));
+         CheckBounds(*page.players.back()->object, place);
       }
       p.pages.push_back(std::move(page));
    }
@@ -276,6 +280,11 @@ void Project::Save(const ProjectLock& lock) const
 {
    // Every record is made in memory first: a failing one leaves the file as it was.
    const ProjectData data = ToData();
+   // No change made here gives a project that loading would refuse.
+   CheckBounds(data, lock.Path());
+   for (std::size_t i = 0; i < pages.size(); ++i)
+      for (std::size_t j = 0; j < pages[i].players.size(); ++j)
+         CheckBounds(*pages[i].players[j]->object, lock.Path() + ": " + PlayerPlace(i, j, pages[i].players[j]->id));
    for (std::size_t i = 0; i < pages.size(); ++i)
       for (std::size_t j = 0; j < pages[i].players.size(); ++j) {
          const Player& player = *pages[i].players[j];

@@ -110,6 +110,9 @@ private:
 // player in error messages.
 std::unique_ptr<Player> PlayerFromData(const ExtensionModule& module, const PlayerData& data, int pageBreakpoint,
                                        const std::string& where);
+// How messages name a player: "page 1, player 2 (id 7)", from 0-based positions.
+std::string PlayerPlace(std::size_t page, std::size_t player, int id);
+
 // What saving stores of a player: its place, identity and record (a newer module's whole
 // record while the player is unchanged).
 PlayerData PlayerToData(const Player& player);

@@ -107,7 +107,17 @@ struct PlayerTexts {
    std::vector<std::pair<int, std::string>> breakpointCss;
 };
 
-PlayerTexts AskPlayer(const PlacedPlayer& p, const SitePage& page)
+// The page's breakpoint widths, each once, widest first: a narrower one's rules come later and
+// win. Equal widths are one media query; each player's block for a width stands at its index.
+std::vector<int> MediaWidths(const SitePage& page)
+{
+   std::vector<int> widths = page.breakpoints;
+   std::sort(widths.begin(), widths.end(), std::greater<>());
+   widths.erase(std::unique(widths.begin(), widths.end()), widths.end());
+   return widths;
+}
+
+PlayerTexts AskPlayer(const PlacedPlayer& p, const std::vector<int>& widths)
 {
    CPagelatheExtension& o = *p.object;
    const CString id = Wide(p.id);
@@ -120,7 +130,7 @@ PlayerTexts AskPlayer(const PlacedPlayer& p, const SitePage& page)
                  Utf8(ReplaceId(o.GetHeaderHtml(), id)),
                  Utf8(ReplaceId(o.GetDocumentReadyScript(), id)),
                  {}};
-   for (int width : page.breakpoints)
+   for (int width : widths)
       t.breakpointCss.emplace_back(width, Utf8(ReplaceId(o.GetBreakPointCSS(0, 0, width, 0), id)));
    return t;
 }
@@ -180,11 +190,8 @@ struct ViewportRange {
    std::vector<layout::Box> places;
 };
 
-std::vector<ViewportRange> Ranges(const SitePage& page, const std::vector<PlayerTexts>& players)
+std::vector<ViewportRange> Ranges(const std::vector<int>& widths, const std::vector<PlayerTexts>& players)
 {
-   std::vector<int> widths = page.breakpoints;
-   std::sort(widths.begin(), widths.end(), std::greater<>());
-   widths.erase(std::unique(widths.begin(), widths.end()), widths.end());
    std::vector<ViewportRange> ranges;
    auto placesAt = [&](int breakpoint) {
       std::vector<layout::Box> places;
@@ -206,10 +213,10 @@ std::vector<ViewportRange> Ranges(const SitePage& page, const std::vector<Player
 }
 
 // Where the players no longer keep their places, they flow in one column in reading order.
-void ColumnBlocks(std::string& out, const SitePage& page, const std::vector<PlayerTexts>& players)
+void ColumnBlocks(std::string& out, const std::vector<int>& widths, const std::vector<PlayerTexts>& players)
 {
    auto line = [&](const std::string& text) { out.append(text).append(kEol); };
-   for (const ViewportRange& range : Ranges(page, players)) {
+   for (const ViewportRange& range : Ranges(widths, players)) {
       const Wide64 upper = std::min(range.upper, layout::ColumnBelow(range.places));
       if (upper <= std::max<Wide64>(range.lower, 1))
          continue;
@@ -285,13 +292,16 @@ constexpr const char* kPushDownScript[] = {
     "})();",
 };
 
-std::string ComposePage(const SitePage& page, const std::vector<PlayerTexts>& players,
+std::string ComposePage(const SitePage& page, const std::vector<int>& widths, const std::vector<PlayerTexts>& players,
                         const std::vector<std::string>& resourceLinks, const std::vector<std::string>& fonts)
 {
    std::string out;
    std::size_t size = 4096;
-   for (const PlayerTexts& t : players)
+   for (const PlayerTexts& t : players) {
       size += t.html.size() + t.css.size() + t.head.size() + 512;
+      for (const auto& block : t.breakpointCss)
+         size += block.second.size() + 64;
+   }
    out.reserve(size);
    auto line = [&](const std::string& text) { out.append(text).append(kEol); };
 
@@ -324,16 +334,12 @@ std::string ComposePage(const SitePage& page, const std::vector<PlayerTexts>& pl
       line("}");
       out += InStyleElement(t.css);
    }
-   // Wider breakpoints first, so that a narrower one's rules come later and win.
-   std::vector<int> widths = page.breakpoints;
-   std::sort(widths.begin(), widths.end(), std::greater<>());
-   for (int width : widths) {
+   for (std::size_t i = 0; i < widths.size(); ++i) {
+      const int width = widths[i];
       line("@media only screen and (max-width: " + std::to_string(Wide64{width} - 1) + "px)");
       line("{");
       for (const PlayerTexts& t : players) {
-         for (const auto& [w, css] : t.breakpointCss)
-            if (w == width)
-               out += InStyleElement(css);
+         out += InStyleElement(t.breakpointCss[i].second);
          for (const layout::BreakpointPlace& place : t.player->places)
             if (place.breakpoint == width) {
                line("#qz_" + t.player->id);
@@ -345,7 +351,7 @@ std::string ComposePage(const SitePage& page, const std::vector<PlayerTexts>& pl
       }
       line("}");
    }
-   ColumnBlocks(out, page, players);
+   ColumnBlocks(out, widths, players);
    line("</style>");
    for (const PlayerTexts& t : players)
       if (!t.ready.empty())
@@ -412,19 +418,18 @@ constexpr const char* kRenameAdvice = "; give the player another with pagelathe 
 void ValidateSite(const Site& site)
 {
    CheckPublishFolders(site.settings);
-   std::vector<std::string> names, ids;
+   // Sets, since a site may hold thousands of players.
+   std::set<std::string> names, ids;
    for (const SitePage& page : site.pages) {
       if (!IsPageFileName(page.fileName))
          throw PublishError(PageFileNameProblem(page.fileName) + "; give the page another with pagelathe pages");
-      if (std::find(names.begin(), names.end(), Lower(page.fileName)) != names.end())
+      if (!names.insert(Lower(page.fileName)).second)
          throw PublishError("two pages are named \"" + page.fileName + "\"");
-      names.push_back(Lower(page.fileName));
       for (const PlacedPlayer& p : page.players) {
          if (!IsPlayerIdentifier(p.id))
             throw PublishError("page " + page.fileName + ": " + PlayerIdentifierProblem(p.id) + kRenameAdvice);
-         if (std::find(ids.begin(), ids.end(), p.id) != ids.end())
+         if (!ids.insert(p.id).second)
             throw PublishError("two players share the identifier \"" + p.id + "\"" + kRenameAdvice);
-         ids.push_back(p.id);
       }
    }
 }
@@ -552,6 +557,7 @@ PublishResult PublishSite(const Site& site, const PublishOptions& options)
    for (const SitePage& page : site.pages) {
       progress("writing " + page.fileName);
       CStringArray resources, fonts;
+      const std::vector<int> widths = MediaWidths(page);
       std::vector<PlayerTexts> texts;
       std::vector<std::vector<std::pair<int, CString>>> renamedTracks; // per player, as before naming
       for (const PlacedPlayer& p : page.players) {
@@ -563,7 +569,7 @@ PublishResult PublishSite(const Site& site, const PublishOptions& options)
          o.SetFontLibraryFolder(Wide(s.iconLibraryFolder), Wide(s.fontAwesomeFolder));
          o.Move(&p.rect);
          renamedTracks.push_back(names.Apply(p));
-         texts.push_back(AskPlayer(p, page));
+         texts.push_back(AskPlayer(p, widths));
          o.IncludeResource(resources);
          o.IncludeFonts(fonts);
       }
@@ -604,7 +610,7 @@ PublishResult PublishSite(const Site& site, const PublishOptions& options)
 
       const std::string pagePath = out + page.fileName;
       if (!refused("the page " + page.fileName, pagePath)) {
-         std::string content = ComposePage(page, texts, links, fontNames);
+         std::string content = ComposePage(page, widths, texts, links, fontNames);
          WriteWholeFile(pagePath, content);
          result.pagesWritten.push_back(pagePath);
          pagesToCheck.emplace_back(pagePath, std::move(content));
