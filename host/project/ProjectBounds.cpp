@@ -48,8 +48,8 @@ void CheckBounds(const ProjectData& data, const std::string& where)
               kMaxFolderEntries, "entries");
    for (const CString& entry : data.site.publishFolders)
       CheckText(where, "an entry of the site's folder map is", entry);
-   for (const CString* folder : {&data.site.rootFolder, &data.site.sharedFolder, &data.site.fontLibraryFolder,
-                                 &data.site.fontAwesomeFolder})
+   for (const CString* folder :
+        {&data.site.rootFolder, &data.site.sharedFolder, &data.site.fontLibraryFolder, &data.site.fontAwesomeFolder})
       CheckText(where, "a folder of the site's settings is", *folder);
    std::size_t players = 0;
    for (std::size_t i = 0; i < data.pages.size(); ++i) {

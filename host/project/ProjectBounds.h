@@ -15,14 +15,16 @@ class CPagelatheExtension;
 
 namespace project {
 
-inline constexpr std::size_t kMaxPages = 1000;           // pages in a project
-inline constexpr std::size_t kMaxPlayersPerPage = 1000;  // players on one page
-inline constexpr std::size_t kMaxPlayers = 10000;        // players in a project
+inline constexpr std::size_t kMaxPages = 1000;          // pages in a project
+inline constexpr std::size_t kMaxPlayersPerPage = 1000; // players on one page
+// Players in a project: a publish holds every player and, until it ends, every page it wrote
+// (about 20 KB a player at 32 breakpoints), which the memory bound must cover.
+inline constexpr std::size_t kMaxPlayers = 2000;
 inline constexpr std::size_t kMaxBreakpointsPerPage = 32; // distinct widths; equal ones are one
-inline constexpr std::size_t kMaxTracks = 10000;         // tracks of one player
-inline constexpr std::size_t kMaxStoredSizes = 1000;     // breakpoint records a player keeps
-inline constexpr std::size_t kMaxFolderEntries = 1000;   // entries of the site's folder map
-inline constexpr std::size_t kMaxTextLength = 32768;     // characters of any one text
+inline constexpr std::size_t kMaxTracks = 10000;          // tracks of one player
+inline constexpr std::size_t kMaxStoredSizes = 1000;      // breakpoint records a player keeps
+inline constexpr std::size_t kMaxFolderEntries = 1000;    // entries of the site's folder map
+inline constexpr std::size_t kMaxTextLength = 32768;      // characters of any one text
 
 // The widths in their order, each once.
 std::vector<int> DistinctBreakpoints(const std::vector<int>& widths);

@@ -100,14 +100,14 @@ protected:
       return bytes.size();
    }
 
-   // count players on the page, stacked, numbered from 1.
-   static void Players(PageData& page, std::size_t count, const PlayerData like)
+   // count players on the page, stacked, numbered from first.
+   static void Players(PageData& page, std::size_t count, const PlayerData like, std::size_t first = 1)
    {
       page.players.clear();
       for (std::size_t i = 0; i < count; ++i) {
          PlayerData p = like;
-         p.id = static_cast<int>(i + 1);
-         p.name = CString::FromUtf8("p" + std::to_string(i + 1));
+         p.id = static_cast<int>(first + i);
+         p.name = CString::FromUtf8("p" + std::to_string(first + i));
          p.rect = RECT{0, static_cast<LONG>(500 * i), 860, static_cast<LONG>(500 * i + 460)};
          page.players.push_back(p);
       }
@@ -142,8 +142,7 @@ protected:
 TEST_F(ProjectBounds, EqualBreakpointsAreOne)
 {
    const std::string file = m_dir / "copies.plp";
-   const std::size_t size =
-       Make(file, [](ProjectData& d) { d.pages[0].breakpoints = std::vector<int>(3000, 768); });
+   const std::size_t size = Make(file, [](ProjectData& d) { d.pages[0].breakpoints = std::vector<int>(3000, 768); });
    PublishWithinBounds(file, size, "3000 copies of breakpoint 768");
    const std::string page = ReadFile(m_dir / "out1/index.html");
    EXPECT_EQ(Count(page, "@media only screen and (max-width: 767px)"), 1u);
@@ -173,16 +172,16 @@ TEST_F(ProjectBounds, AProjectBeyondABoundIsRefusedNamingIt)
         "page 1: it has 33 different breakpoints; a project keeps at most 32"},
        {"1,001 players on a page", [](ProjectData& d) { Players(d.pages[0], 1001, d.pages[0].players[0]); },
         "page 1: it has 1001 players; a project keeps at most 1000"},
-       {"10,001 players on 11 pages",
+       {"2,001 players on 3 pages",
         [](ProjectData& d) {
            const PlayerData one = d.pages[0].players[0];
-           d.pages.resize(11, d.pages[0]);
+           d.pages.resize(3, d.pages[0]);
            for (std::size_t i = 0; i < d.pages.size(); ++i) {
               d.pages[i].fileName = CString::FromUtf8("page" + std::to_string(i) + ".html");
-              Players(d.pages[i], i == 10 ? 1 : 1000, one);
+              Players(d.pages[i], i == 2 ? 1 : 1000, one);
            }
         },
-        "the project has 10001 players; a project keeps at most 10000"},
+        "the project has 2001 players; a project keeps at most 2000"},
        {"1,001 pages",
         [](ProjectData& d) {
            d.pages[0].players.clear();
@@ -206,7 +205,8 @@ TEST_F(ProjectBounds, AProjectBeyondABoundIsRefusedNamingIt)
          const CommandResult r = RunCommand(std::string(PAGELATHE_EXE) + " " + command + " " + file + extra, true);
          const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
          EXPECT_EQ(r.status, 1) << c.name << ", " << command;
-         EXPECT_TRUE(Has(r.out, "pagelathe: " + file + ": ") && Has(r.out, c.says)) << c.name << ", " << command << ": " << r.out;
+         EXPECT_TRUE(Has(r.out, "pagelathe: " + file + ": ") && Has(r.out, c.says))
+             << c.name << ", " << command << ": " << r.out;
          EXPECT_LT(seconds, 10.0) << c.name << ", " << command;
       }
       EXPECT_EQ(ReadFile(file), before) << c.name;
@@ -271,6 +271,27 @@ TEST_F(ProjectBounds, APublishAtTheBoundsStaysWithinPageSizeMemoryAndTime)
    }
    // Four times the players at most about four times the time: a square would be sixteen.
    EXPECT_LT(perPlayer[1], perPlayer[0] * 2.5 + 0.002);
+}
+
+// The most players a project keeps, at the most breakpoints, on two pages: the largest publish
+// the bounds allow. Too slow under the sanitizers, whose memory is no measure anyway.
+TEST_F(ProjectBounds, TheLargestSiteStaysWithinPageSizeAndMemory)
+{
+#if defined(__SANITIZE_ADDRESS__)
+   GTEST_SKIP() << "measured in the plain build";
+#endif
+   const std::string file = m_dir / "largest.plp";
+   const std::size_t size = Make(file, [](ProjectData& d) {
+      const PlayerData one = d.pages[0].players[0];
+      d.pages.resize(2, d.pages[0]);
+      for (std::size_t i = 0; i < d.pages.size(); ++i) {
+         d.pages[i].fileName = CString::FromUtf8(i ? "index.html" : "other.html");
+         Players(d.pages[i], project::kMaxPlayersPerPage, one, 1 + i * project::kMaxPlayersPerPage);
+         for (std::size_t w = 1; w <= project::kMaxBreakpointsPerPage; ++w)
+            d.pages[i].breakpoints.push_back(static_cast<int>(100 * w));
+      }
+   });
+   PublishWithinBounds(file, size, "2,000 players on two pages at 32 breakpoints");
 }
 
 } // namespace
