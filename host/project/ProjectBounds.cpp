@@ -60,8 +60,11 @@ void CheckBounds(const ProjectData& data, const std::string& where)
       CheckCount(at, "it has", DistinctBreakpoints(page.breakpoints).size(), kMaxBreakpointsPerPage,
                  "different breakpoints");
       CheckCount(at, "it has", page.players.size(), kMaxPlayersPerPage, "players");
-      for (std::size_t j = 0; j < page.players.size(); ++j)
-         CheckText(where + ": " + PlayerPlace(i, j, page.players[j].id), "its identifier is", page.players[j].name);
+      for (std::size_t j = 0; j < page.players.size(); ++j) {
+         const std::string player = where + ": " + PlayerPlace(i, j, page.players[j].id);
+         CheckText(player, "its identifier is", page.players[j].name);
+         CheckCount(player, "it has", page.players[j].places.size(), kMaxStoredSizes, "places of its own");
+      }
       players += page.players.size();
    }
    CheckCount(where, "the project has", players, kMaxPlayers, "players");

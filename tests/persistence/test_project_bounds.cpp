@@ -188,6 +188,12 @@ TEST_F(ProjectBounds, AProjectBeyondABoundIsRefusedNamingIt)
            d.pages.resize(1001, d.pages[0]);
         },
         "the project has 1001 pages; a project keeps at most 1000"},
+       {"1,001 places of one player",
+        [](ProjectData& d) {
+           for (int w = 1; w <= 1001; ++w)
+              d.pages[0].players[0].places.push_back({w, RECT{0, 0, 400, 300}});
+        },
+        "page 1, player 1 (id 1): it has 1001 places of its own; a project keeps at most 1000"},
        {"a long title", [](ProjectData& d) { d.pages[0].title = CString(std::wstring(32769, L'T')); },
         "page 1: its title is 32769 characters long; a project keeps at most 32768"},
        {"a long identifier", [](ProjectData& d) { d.pages[0].players[0].name = CString(std::wstring(40000, L'p')); },
