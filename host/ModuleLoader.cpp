@@ -1,5 +1,7 @@
 #include "host/ModuleLoader.h"
 
+#include "host/InstallLayout.h"
+
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -7,14 +9,7 @@
 
 std::string ExtensionModule::DefaultPath()
 {
-   char buffer[PATH_MAX];
-   const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-   std::string dir = ".";
-   if (n > 0) {
-      dir.assign(buffer, static_cast<std::size_t>(n));
-      dir = dir.substr(0, dir.find_last_of('/'));
-   }
-   return dir + "/PluraMusicPlayer.uqzx";
+   return DefaultModulePath();
 }
 
 ExtensionModule::ExtensionModule(const std::string& path) : m_path(path)

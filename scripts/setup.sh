@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks to build, test and publish the player.
-# Idempotent: packages already present are left as they are.
+# Idempotent: packages already present are left as they are. lintian, bash-completion and zsh
+# check the Debian package, the man page and the shell completions.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,6 +15,7 @@ packages=(
   fonts-material-design-icons-iconfont fonts-glyphicons-halflings
   sox libsox-fmt-mp3 libtag1-dev default-jre-headless
   chromium firefox-esr pulseaudio libasound2-plugins
+  lintian bash-completion zsh
 )
 
 missing=()

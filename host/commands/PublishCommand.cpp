@@ -64,7 +64,7 @@ int RunPublish(CommandContext& context)
    } else {
       const std::string demo = FindDemoMedia();
       if (demo.empty())
-         throw std::runtime_error("the demo media was not found beside pagelathe (demo/demo-01.mp3)");
+         throw std::runtime_error("the demo media (demo/demo-01.mp3) was not found with pagelathe");
       player = std::make_unique<ExtensionObject>(context.Module());
       UseDemoMedia(**player, demo);
       site = Site{DefaultPublishSettings(), {}};
