@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks to build, test and publish the player.
 # Idempotent: packages already present are left as they are. lintian, bash-completion and zsh
-# check the Debian package, the man page and the shell completions.
+# check the Debian package, the man page and the shell completions; python3-jsonschema checks
+# the commands' JSON against docs/schema/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,7 +16,7 @@ packages=(
   fonts-material-design-icons-iconfont fonts-glyphicons-halflings
   sox libsox-fmt-mp3 libtag1-dev default-jre-headless
   chromium firefox-esr pulseaudio libasound2-plugins
-  lintian bash-completion zsh
+  lintian bash-completion zsh python3-jsonschema
 )
 
 missing=()
