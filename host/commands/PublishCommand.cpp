@@ -9,6 +9,7 @@
 #include "host/publish/PublishSummary.h"
 #include "host/publish/SiteWriter.h"
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -33,12 +34,26 @@ void UseDemoMedia(CPagelatheExtension& player, const std::string& demo)
    }
 }
 
-// Progress on one line of a terminal, rewritten in place.
-void ShowProgress(const std::string& text, int step, int steps)
-{
-   std::fprintf(stderr, "\r\033[Kpagelathe: [%d/%d] %s", step, steps, text.c_str());
-   std::fflush(stderr);
-}
+// Progress on one line of a terminal, rewritten in place: the step of all steps (pages written,
+// players' files copied) and what it does. At most ten updates a second, so that a site of many
+// small steps does not spend its time drawing; the last step always shows.
+class TerminalProgress {
+public:
+   void operator()(const std::string& text, int step, int steps)
+   {
+      const auto now = std::chrono::steady_clock::now();
+      if (m_shown && step != steps && now - m_last < std::chrono::milliseconds(100))
+         return;
+      m_shown = true;
+      m_last = now;
+      std::fprintf(stderr, "\r\033[Kpagelathe: [%d/%d] %s", step, steps, text.c_str());
+      std::fflush(stderr);
+   }
+
+private:
+   bool m_shown = false;
+   std::chrono::steady_clock::time_point m_last;
+};
 
 int RunPublish(CommandContext& context)
 {
@@ -75,7 +90,7 @@ int RunPublish(CommandContext& context)
    PublishOptions options{output, jquery, nullptr, args.empty() ? std::string() : args[0]};
    const bool terminal = !quiet && ::isatty(STDERR_FILENO) == 1;
    if (terminal)
-      options.progress = ShowProgress;
+      options.progress = TerminalProgress();
    PublishResult result;
    try {
       result = PublishSite(site, options);

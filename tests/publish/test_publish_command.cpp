@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <regex>
 #include <set>
@@ -335,6 +336,43 @@ TEST(PublishCommand, LinksToEveryKindOfNameAreValidAndLeadToTheFiles)
        RunCommand("java -jar '" + std::string(VNU_JAR) + "' --errors-only '" + (temp / "out/index.html") + "'", true);
    EXPECT_EQ(checked.status, 0) << checked.out;
    EXPECT_EQ(checked.out, "");
+}
+
+} // namespace
+
+namespace {
+
+// On a terminal the publish shows its steps on one line, at most ten times a second and always
+// the last; on a pipe only the summary line, and -q silences both.
+TEST(PublishCommand, ProgressOnATerminalOnly)
+{
+   TempFolder temp;
+   const std::string project = temp / "many.plp";
+   ASSERT_EQ(Pagelathe("new '" + project + "'").status, 0);
+   std::string pages;
+   for (int i = 2; i <= 40; ++i)
+      pages += "; '" + std::string(PAGELATHE_EXE) + "' pages '" + project + "' add p" + std::to_string(i) + ".html";
+   ASSERT_EQ(RunCommand("true" + pages + " >/dev/null").status, 0);
+
+   const std::string publish =
+       std::string("'") + PAGELATHE_EXE + "' publish '" + project + "' -o '" + (temp / "site") + "'";
+   const auto start = std::chrono::steady_clock::now();
+   const CommandResult terminal = RunCommand("script -qec \"" + publish + " >/dev/null\" /dev/null", true);
+   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+   ASSERT_EQ(terminal.status, 0) << terminal.out;
+   std::size_t updates = 0;
+   for (std::size_t at = 0; (at = terminal.out.find("\r\033[Kpagelathe: [", at)) != std::string::npos; ++at)
+      ++updates;
+   EXPECT_GE(updates, 2u) << terminal.out;
+   EXPECT_LE(double(updates), 10 * seconds + 2) << updates << " updates in " << seconds << " s";
+   EXPECT_NE(terminal.out.find("[41/41] writing p40.html"), std::string::npos) << terminal.out;
+   EXPECT_NE(terminal.out.find("pagelathe: published 40 pages, 1 player"), std::string::npos) << terminal.out;
+
+   const CommandResult piped = RunCommand(publish + " 2>&1 >/dev/null | cat");
+   EXPECT_EQ(piped.out.find('\r'), std::string::npos) << piped.out;
+   EXPECT_EQ(piped.out.rfind("pagelathe: published 40 pages", 0), 0u) << piped.out;
+   const CommandResult quiet = RunCommand("script -qec \"" + publish + " -q >/dev/null\" /dev/null", true);
+   EXPECT_EQ(quiet.out, "") << quiet.out;
 }
 
 } // namespace
