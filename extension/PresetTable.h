@@ -33,6 +33,9 @@ inline constexpr std::array<PresetColors, 12> kPresetTable{{
     {L"Lavender", 0xFFF7F8, 0xFAECEF, 0x482B32, 0xE6CCD3, 0xF65C8B, 0x9948EC},
 }};
 
+// The layouts the Settings page lists, by their m_Layout value.
+inline constexpr std::array<const wchar_t*, 2> kLayoutNames{L"Full", L"Compact"};
+
 // The first and last index that sets colours.
 inline constexpr int kFirstPreset = 1;
 inline constexpr int kLastPreset = 11;

@@ -99,8 +99,8 @@ BOOL CSettingsPage::OnInitDialog()
 
    for (const auto& preset : kPresetTable)
       m_PresetList.AddString(preset.name);
-   m_LayoutList.AddString(L"Full");
-   m_LayoutList.AddString(L"Compact");
+   for (const wchar_t* layout : kLayoutNames)
+      m_LayoutList.AddString(layout);
    // A choice outside its range is shown, and kept, as the list's first item.
    for (auto [list, field] : {std::pair{&m_PresetList, &P::m_Preset}, std::pair{&m_LayoutList, &P::m_Layout}}) {
       int& value = m_Settings.*field;

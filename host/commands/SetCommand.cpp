@@ -1,10 +1,14 @@
 // pagelathe set: changes a player's settings without the properties dialog, and keeps them in
 // range exactly as the dialog's OK does.
+#include "extension/PresetTable.h"
 #include "host/Command.h"
 #include "host/project/ProjectCommands.h"
 #include "host/project/ProjectFile.h"
 #include "host/project/SettingsFields.h"
+
 #include "rules/ColourText.h"
+#include <algorithm>
+#include <cctype>
 
 #include <cstdio>
 #include <string>
@@ -21,6 +25,28 @@ struct Change {
    std::variant<int, COLORREF, CString> value;
 };
 
+// Preset and Layout also take the names the Settings page lists (Preset=Ocean, Layout=Compact),
+// in any case.
+std::optional<int> ChoiceByName(const Setting& s, const std::string& text)
+{
+   const auto same = [&](const wchar_t* name) {
+      const std::string n = CString(name).ToUtf8();
+      return n.size() == text.size() && std::equal(n.begin(), n.end(), text.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+             });
+   };
+   if (s.member == Setting::Member(&CPagelatheExtension::m_Preset)) {
+      for (std::size_t i = 0; i < kPresetTable.size(); ++i)
+         if (same(kPresetTable[i].name))
+            return static_cast<int>(i);
+   } else if (s.member == Setting::Member(&CPagelatheExtension::m_Layout)) {
+      for (std::size_t i = 0; i < kLayoutNames.size(); ++i)
+         if (same(kLayoutNames[i]))
+            return static_cast<int>(i);
+   }
+   return std::nullopt;
+}
+
 Change Parse(const std::string& assignment)
 {
    const std::size_t eq = assignment.find('=');
@@ -35,6 +61,11 @@ Change Parse(const std::string& assignment)
       throw UsageError("the setting " + std::string(s->name) + " belongs to the host and cannot be set");
    switch (s->kind()) {
    case Setting::Number:
+      if (const std::optional<int> named = ChoiceByName(*s, text))
+         return {s, text, *named};
+      if (s->member == Setting::Member(&CPagelatheExtension::m_Preset) ||
+          s->member == Setting::Member(&CPagelatheExtension::m_Layout))
+         return {s, text, ParseInt(text, std::string(s->name) + " (a number, or a name 'pagelathe set --help' lists)")};
       return {s, text, ParseInt(text, s->name)};
    case Setting::Colour:
       if (auto c = ParseHexColor(text))
@@ -102,7 +133,13 @@ std::string Help()
                  (s->kind() == Setting::Number   ? " (number)\n"
                   : s->kind() == Setting::Colour ? " (#RRGGBB)\n"
                                                  : " (text)\n");
-   return help;
+   help += "\nPreset and Layout also take these names, in any case (Preset=Ocean, Layout=Compact):\n  Preset:";
+   for (std::size_t i = 0; i < kPresetTable.size(); ++i)
+      help += (i ? ", " : " ") + std::to_string(i) + " " + CString(kPresetTable[i].name).ToUtf8();
+   help += "\n  Layout:";
+   for (std::size_t i = 0; i < kLayoutNames.size(); ++i)
+      help += (i ? ", " : " ") + std::to_string(i) + " " + CString(kLayoutNames[i]).ToUtf8();
+   return help + "\n";
 }
 
 const CommandRegistrar kSet{{

@@ -134,6 +134,11 @@ TEST_F(ProjectCommands, PresetsApplyAsOnOkAndAHandPickedColourReturnsToCustom)
    EXPECT_TRUE(Has(json, "\"PlaylistTextColor\":\"#ABCDEF\""));
    EXPECT_TRUE(Has(json, "\"PrimaryColor\":\"#007AFF\""));
    EXPECT_TRUE(Has(json, "\"Preset\":0,"));
+   // The names the Settings page lists stand for their numbers, in any case.
+   ASSERT_EQ(Run("set " + m_file + " Preset=apple Layout=COMPACT").status, 0);
+   json = Show();
+   EXPECT_TRUE(Has(json, "\"PrimaryColor\":\"#007AFF\""));
+   EXPECT_TRUE(Has(json, "\"Layout\":1,\"Preset\":9,"));
 }
 
 TEST_F(ProjectCommands, BadAssignmentsChangeNothing)
@@ -141,7 +146,7 @@ TEST_F(ProjectCommands, BadAssignmentsChangeNothing)
    const std::string before = ReadFile(m_file);
    const char* const bad[] = {
        "Nonsense=1", "FontSize=big", "FontSize=12 Layout=x", "PrimaryColor=#12345", "PrimaryColor=red",
-       "ID=5",       "FontSize",     "FontSize=99999999999"};
+       "ID=5",       "FontSize",     "FontSize=99999999999", "Preset=Apples",       "Layout=Ocean"};
    for (const char* args : bad) {
       SCOPED_TRACE(args);
       const CommandResult r = Run("set " + m_file + " " + args, true);
