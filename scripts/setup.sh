@@ -15,6 +15,7 @@ packages=(
   fonts-liberation fonts-dejavu-core fonts-font-awesome
   fonts-material-design-icons-iconfont fonts-glyphicons-halflings
   sox libsox-fmt-mp3 libtag1-dev default-jre-headless
+  rsync
   chromium firefox-esr pulseaudio libasound2-plugins
   lintian bash-completion zsh python3-jsonschema
 )

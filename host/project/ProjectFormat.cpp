@@ -472,8 +472,13 @@ void WriteFileSafely(const std::string& path, const std::vector<BYTE>& bytes)
 
 bool HoldsProjectSignature(const std::string& path)
 {
+   return HoldsProjectSignatureAt(AT_FDCWD, path);
+}
+
+bool HoldsProjectSignatureAt(int folder, const std::string& name)
+{
    // Non-blocking, so that a FIFO planted under the name cannot hold the caller up.
-   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+   const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
    if (fd < 0)
       return false;
    struct stat info {};

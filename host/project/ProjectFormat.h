@@ -92,6 +92,8 @@ void CheckHeader(const BYTE* data, std::size_t size);
 // True when path (links followed) is a regular file that starts with a project's signature: a
 // project whatever its name, which no page or asset may be written over.
 bool HoldsProjectSignature(const std::string& path);
+// The same for the file name in the folder open as the descriptor folder (AT_FDCWD: a path).
+bool HoldsProjectSignatureAt(int folder, const std::string& name);
 
 // The bytes of a project file, refused (ProjectError naming the file) unless it is a regular
 // file starting with a known header, which is checked before the rest is read. The rest is

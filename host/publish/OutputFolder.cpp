@@ -1,59 +1,101 @@
-// Sub-folders that lead outside the output folder (see OutputFolder.h).
+// The output folder held open for a publish (see OutputFolder.h).
 #include "host/publish/OutputFolder.h"
 
 #include "host/publish/SiteWriter.h"
 
+#include <cerrno>
 #include <climits>
-#include <cstdlib>
-#include <map>
-#include <memory>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
-// The path with every link resolved, or empty when it does not exist.
-std::string Resolved(const std::string& path)
+// Where a link leads, for the message.
+std::string LinkTarget(int folder, const std::string& name)
 {
-   std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
-   return real ? std::string(real.get()) : std::string();
-}
-
-bool IsWithin(const std::string& path, const std::string& folder)
-{
-   return path == folder || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
-                             (folder.back() == '/' || path[folder.size()] == '/'));
+   char target[PATH_MAX];
+   const ssize_t n = ::readlinkat(folder, name.c_str(), target, sizeof target - 1);
+   return n > 0 ? std::string(target, static_cast<std::size_t>(n)) : std::string();
 }
 
 } // namespace
 
-void RefuseFoldersLeadingOutside(const std::string& outputFolder, const std::vector<std::string>& subFolders)
+OutputFolder::OutputFolder(const std::string& path, const std::string& given)
+    : m_given(given), m_tree(path)
 {
-   const std::string root = Resolved(outputFolder);
-   if (root.empty())
-      return;
-   // The sub-folders share their first steps (every mapped folder is listed below the pages'
-   // folder and below the root folder): each step is resolved once, true when it exists.
-   std::map<std::string, bool> resolved;
+   if (m_tree.Error() != 0)
+      throw PublishError("cannot write into output folder " + given + ": " + std::strerror(m_tree.Error()));
+   int error = 0;
+   const int top = m_tree.Folder("", false, error);
+   if (::faccessat(top, ".", W_OK | X_OK, AT_EACCESS) != 0)
+      throw PublishError("cannot write into output folder " + given + ": " + std::strerror(errno));
+}
+
+void OutputFolder::HoldSubFolders(const std::vector<std::string>& subFolders)
+{
    for (const std::string& sub : subFolders) {
-      // Each step down, since a link higher up carries everything below it elsewhere.
-      std::string relative;
-      for (std::size_t from = 0; from < sub.size();) {
-         std::size_t slash = sub.find('/', from);
-         if (slash == std::string::npos)
-            slash = sub.size();
-         if (slash > from) {
-            relative += (relative.empty() ? "" : "/") + sub.substr(from, slash - from);
-            const auto [known, fresh] = resolved.try_emplace(relative, false);
-            if (fresh) {
-               const std::string target = Resolved(outputFolder + "/" + relative);
-               if (!target.empty() && !IsWithin(target, root))
-                  throw PublishError("the sub-folder " + relative + " of " + outputFolder + " leads outside it, to " +
-                                     target + "; nothing was published");
-               known->second = !target.empty();
-            }
-            if (!known->second)
-               break;
-         }
-         from = slash + 1;
-      }
+      int error = 0;
+      std::string failed;
+      if (m_tree.Folder(sub, false, error, &failed) >= 0 || error == ENOENT)
+         continue;
+      std::string parent, name;
+      m_tree.Split(Path() + failed, parent, name);
+      int ignored = 0;
+      const std::string target = error == ELOOP ? LinkTarget(m_tree.Folder(parent, false, ignored), name) : "";
+      throw PublishError("the sub-folder " + failed + " of " + Path() +
+                         (error == ELOOP    ? " is a link" + (target.empty() ? "" : " (to " + target + ")") +
+                                                  ", which could lead outside it: make it a plain folder"
+                          : error == ENOTDIR ? " is not a folder"
+                                            : " cannot be opened: " + std::string(std::strerror(error))) +
+                         "; nothing was published");
+   }
+}
+
+int OutputFolder::Folder(const std::string& relative)
+{
+   int error = 0;
+   std::string failed;
+   const int fd = m_tree.Folder(relative, true, error, &failed);
+   if (fd < 0)
+      throw PublishError("cannot create the folder " + failed + " in " + Path() + ": " +
+                         (error == ELOOP ? std::string("it is a link") : std::strerror(error)));
+   return fd;
+}
+
+int OutputFolder::FolderOf(const std::string& path, std::string& name, bool create, int* error)
+{
+   std::string folder;
+   int failed = EINVAL;
+   const int fd = m_tree.Split(path, folder, name) ? m_tree.Folder(folder, create, failed) : -1;
+   if (error)
+      *error = failed;
+   return fd;
+}
+
+void OutputFolder::RemoveLeftTemporaries()
+{
+   int error = 0;
+   ::RemoveLeftTemporaries(m_tree.Folder("", false, error));
+   for (const HeldFolder::Opened& folder : m_tree.OpenedFolders())
+      ::RemoveLeftTemporaries(m_tree.Folder(folder.relative, false, error));
+}
+
+void OutputFolder::CheckFoldersInPlace(std::vector<std::string>& errors)
+{
+   for (const HeldFolder::Opened& folder : m_tree.OpenedFolders()) {
+      std::string parent, name;
+      // A publish's own temporary folders go away before the check.
+      if (!m_tree.Split(Path() + folder.relative, parent, name) ||
+          IsTemporaryName(folder.relative.substr(0, folder.relative.find('/'))))
+         continue;
+      int error = 0;
+      struct stat now {};
+      const int above = m_tree.Folder(parent, false, error);
+      if (above < 0 || ::fstatat(above, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
+          now.st_dev != folder.info.st_dev || now.st_ino != folder.info.st_ino)
+         errors.push_back(Path() + folder.relative +
+                          ": the folder was moved or replaced while the site was published, so what was written "
+                          "into it is not in the site; no page was written");
    }
 }

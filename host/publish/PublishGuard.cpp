@@ -8,9 +8,15 @@
 
 namespace {
 
+// The host's paths are made from one normal folder and plain names: only a path that holds a
+// "." or ".." step or a doubled "/" needs the general rule.
 std::string Normal(const std::string& path)
 {
-   return std::filesystem::path(path).lexically_normal().string();
+   const bool plain = path.find("//") == std::string::npos && path.find("/./") == std::string::npos &&
+                      path.find("/../") == std::string::npos && path.compare(0, 2, "./") != 0 &&
+                      path.compare(0, 3, "../") != 0 && !(path.size() >= 2 && path.compare(path.size() - 2, 2, "/.") == 0) &&
+                      !(path.size() >= 3 && path.compare(path.size() - 3, 3, "/..") == 0);
+   return plain ? path : std::filesystem::path(path).lexically_normal().string();
 }
 
 } // namespace
@@ -22,9 +28,19 @@ void PublishGuard::AddHostFile(const std::string& path, const std::string& what)
 
 void PublishGuard::AddInput(const std::string& path, const std::string& what)
 {
+   if (path.empty() || m_statuses.count(path))
+      return;
    struct stat s {};
-   if (!path.empty() && ::stat(path.c_str(), &s) == 0)
+   if (::stat(path.c_str(), &s) == 0) {
       m_inputs.emplace(std::make_pair(s.st_dev, s.st_ino), what);
+      m_statuses.emplace(path, s);
+   }
+}
+
+const struct stat* PublishGuard::StatusOf(const std::string& path) const
+{
+   const auto found = m_statuses.find(path);
+   return found == m_statuses.end() ? nullptr : &found->second;
 }
 
 const std::string* PublishGuard::HostFileAt(const std::string& path) const
@@ -46,6 +62,15 @@ const std::string* PublishGuard::InputOf(const std::string& path, const struct s
    if (found != m_inputs.end())
       return &found->second;
    return S_ISREG(s.st_mode) && project::HoldsProjectSignature(path) ? &project : nullptr;
+}
+
+const std::string* PublishGuard::InputOf(int folder, const std::string& name, const struct stat& s) const
+{
+   static const std::string project = "a Pagelathe project";
+   const auto found = m_inputs.find(std::make_pair(s.st_dev, s.st_ino));
+   if (found != m_inputs.end())
+      return &found->second;
+   return S_ISREG(s.st_mode) && project::HoldsProjectSignatureAt(folder, name) ? &project : nullptr;
 }
 
 bool PublishGuard::SameFile(const std::string& a, const std::string& b)

@@ -26,11 +26,11 @@ struct Source {
    }
 };
 
-Source SourceAt(const std::string& native)
+// By the status the guard took of every source, so that a publish looks at each source once.
+Source SourceAt(const std::string& native, const PublishGuard& guard)
 {
-   struct stat st {};
-   if (::stat(native.c_str(), &st) == 0)
-      return {st.st_dev, st.st_ino, {}};
+   if (const struct stat* st = guard.StatusOf(native))
+      return {st->st_dev, st->st_ino, {}};
    return {0, 0, native};
 }
 
@@ -59,7 +59,7 @@ PublishedNames::PublishedNames(const Site& site, const FolderMap& folders, const
                if (stored.IsEmpty() || IsUrl(stored) || !IsPlainFileName(FileNameOf(stored.str())))
                   continue;
                const std::string path = stored.ToUtf8();
-               assets.push_back({&o, slot, path, folders.Place(path), SourceAt(NativePath(stored))});
+               assets.push_back({&o, slot, path, folders.Place(path), SourceAt(NativePath(stored), guard)});
             }
       }
    std::set<std::string> taken; // every file's own place: a new name never takes one

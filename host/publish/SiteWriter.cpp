@@ -26,10 +26,12 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <regex>
 #include <set>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -88,13 +90,6 @@ std::string InStyleElement(std::string css)
 std::string Reason()
 {
    return std::strerror(errno);
-}
-
-void WriteWholeFile(const std::string& path, const std::string& content)
-{
-   const ReplaceResult written = ReplaceFileContent(path, content.data(), content.size(), kRegenerableOutput);
-   if (!written)
-      throw PublishError(path + ": " + written.Message());
 }
 
 // ---- Composing a page -------------------------------------------------------------------
@@ -481,6 +476,30 @@ void CheckSharedFolder(const Site& site, const std::string& out, const std::stri
 
 } // namespace
 
+namespace {
+
+// A page of the site on its way out: composed first, written last.
+struct PageOut {
+   const SitePage* page;
+   std::string content;
+   // Per player, the tracks its published names changed, as they were: put back once the
+   // player's files are copied.
+   std::vector<std::vector<std::pair<int, CString>>> renamedTracks;
+   bool refused = false;      // its place is an input of the publish
+   bool filesMissing = false; // a file it links did not arrive
+};
+
+// The descriptor of the folder of a path below the output folder (made when missing) and the
+// file's name there; PublishError when the folder cannot be held.
+int FolderFor(OutputFolder& output, const std::string& path, std::string& name)
+{
+   std::string folder;
+   output.Tree().Split(path, folder, name);
+   return output.Folder(folder);
+}
+
+} // namespace
+
 PublishResult PublishSite(const Site& site, const PublishOptions& options)
 {
    ValidateSite(site);
@@ -490,9 +509,7 @@ PublishResult PublishSite(const Site& site, const PublishOptions& options)
    if (error)
       throw PublishError("cannot create output folder " + options.outputFolder + ": " + error.message());
    const std::string out = WithTrailingSlash(fs::absolute(options.outputFolder).lexically_normal().string());
-   if (!fs::is_directory(out) || ::access(out.c_str(), W_OK | X_OK) != 0)
-      throw PublishError("cannot write into output folder " + options.outputFolder + ": " +
-                         (fs::is_directory(out) ? Reason() : std::string("not a folder")));
+   OutputFolder output(out, options.outputFolder);
    const std::string root = s.rootFolder.empty() ? std::string() : WithTrailingSlash(out + s.rootFolder);
    const FolderMap folders(s.folderMap);
    // Every folder the site writes into: the root folder, and each mapped sub-folder below the
@@ -504,12 +521,11 @@ PublishResult PublishSite(const Site& site, const PublishOptions& options)
       writtenFolders.push_back(sub);
       writtenFolders.push_back(s.rootFolder.empty() ? sub : WithTrailingSlash(s.rootFolder) + sub);
    }
-   RefuseFoldersLeadingOutside(out, writtenFolders);
-   if (!root.empty()) {
-      fs::create_directories(root, error);
-      if (error)
-         throw PublishError("cannot create root folder " + root + ": " + error.message());
-   }
+   output.HoldSubFolders(writtenFolders);
+   // What killed publishes left, before this one leaves its own.
+   output.RemoveLeftTemporaries();
+   if (!root.empty())
+      output.Folder(s.rootFolder);
    const std::string copyRoot = root.empty() ? out : root;
 
    PublishResult result;
@@ -529,9 +545,18 @@ PublishResult PublishSite(const Site& site, const PublishOptions& options)
          AssetCopies::ProtectSources(p, guard);
    // Two different files never share a place; a case that cannot be kept apart stops here.
    const PublishedNames names(site, folders, copyRoot, guard);
-   // A write onto an input is refused; the rest of the publish goes on.
+   // A write onto an input is refused; the rest of the publish goes on. Looked at through the
+   // output folder's descriptors.
+   auto inputAt = [&](const std::string& path) -> const std::string* {
+      std::string name;
+      struct stat standing {};
+      bool found = false;
+      const int folder = output.FolderOf(path, name);
+      LookAt(folder, name, standing, found);
+      return found ? guard.InputOf(folder, name, standing) : nullptr;
+   };
    auto refused = [&](const std::string& what, const std::string& path) {
-      const std::string* input = guard.InputAt(path);
+      const std::string* input = inputAt(path);
       if (input)
          result.errors.push_back(what + " was not written: " + path + " is " + *input + ", which it would overwrite");
       return input != nullptr;
@@ -543,19 +568,21 @@ PublishResult PublishSite(const Site& site, const PublishOptions& options)
 
    int steps = 0;
    for (const SitePage& page : site.pages)
-      steps += 1 + static_cast<int>(page.players.size());
+      steps += 2 + static_cast<int>(page.players.size());
    int step = 0;
    auto progress = [&](const std::string& text) {
       if (options.progress)
          options.progress(text, ++step, steps);
    };
 
+   // One generation: every page composed, then every file the pages link (jQuery, the runtime
+   // files, the assets), and only then the pages, each once all it links has arrived. A publish
+   // stopped at any point leaves each page, the previous or the new, with its files whole.
+   std::vector<PageOut> pages;
    std::map<std::string, bool> resourcesPublished;
-   std::set<std::string> runtimeRefused;
-   std::vector<std::pair<std::string, std::string>> pagesToCheck; // path, content
-   std::vector<std::string> jqueryCopies;
+   std::vector<std::pair<std::string, HeldFolder::Written>> jqueryCopies;
    for (const SitePage& page : site.pages) {
-      progress("writing " + page.fileName);
+      progress("composing " + page.fileName);
       CStringArray resources, fonts;
       const std::vector<int> widths = MediaWidths(page);
       std::vector<PlayerTexts> texts;
@@ -596,38 +623,48 @@ PublishResult PublishSite(const Site& site, const PublishOptions& options)
             continue;
          }
          const std::string target = out + place;
-         if (PublishGuard::SameFile(options.jqueryFile, target) || refused("jQuery", target))
+         std::string file;
+         const int folder = FolderFor(output, target, file);
+         struct stat standing {};
+         bool found = false;
+         LookAt(folder, file, standing, found);
+         // A copy already in place (the same size and time, as for the assets) is left as it is.
+         const struct stat* source = guard.StatusOf(options.jqueryFile);
+         if ((found && source && S_ISREG(standing.st_mode) &&
+              (PublishGuard::SameFile(*source, standing) || SameSizeAndTime(*source, standing))) ||
+             refused("jQuery", target))
             continue;
-         fs::create_directories(fs::path(target).parent_path(), error);
-         const ReplaceResult copied = CopyReplacing(options.jqueryFile, target, kRegenerableOutput);
-         if (!copied)
-            throw PublishError(target + ": " + copied.Message());
-         jqueryCopies.push_back(target);
+         HeldFolder::Written copy;
+         copy.copy = true;
+         copy.result = CopyReplacingAt(options.jqueryFile, folder, file, out + fs::path(place).parent_path().string(),
+                                       kRegenerableOutput, &copy.source);
+         if (!copy.result)
+            throw PublishError(target + ": " + copy.result.Message());
+         jqueryCopies.emplace_back(target, std::move(copy));
       }
       std::vector<std::string> fontNames;
       for (const CString& f : fonts)
          fontNames.push_back(Utf8(f));
+      pages.push_back({&page, ComposePage(page, widths, texts, links, fontNames), std::move(renamedTracks)});
+   }
 
-      const std::string pagePath = out + page.fileName;
-      if (!refused("the page " + page.fileName, pagePath)) {
-         std::string content = ComposePage(page, widths, texts, links, fontNames);
-         WriteWholeFile(pagePath, content);
-         result.pagesWritten.push_back(pagePath);
-         pagesToCheck.emplace_back(pagePath, std::move(content));
-      }
-
+   std::set<std::string> runtimeRefused;
+   for (PageOut& pageOut : pages) {
       std::size_t playerIndex = 0;
-      for (const PlacedPlayer& p : page.players) {
+      for (const PlacedPlayer& p : pageOut.page->players) {
          progress("copying the files of " + p.id);
-         AssetCopies assets(p, folders, copyRoot, guard, names);
+         const std::size_t errorsBefore = result.errors.size();
+         AssetCopies assets(p, folders, copyRoot, guard, names, output);
          std::vector<std::pair<std::string, FileBefore>> runtimeFiles;
          std::vector<const char*> runtimeKept; // runtime files whose place is an input
          for (const char* file : kRuntimeFiles) {
             const std::string path = out + folders.Place(file);
+            std::string name;
             struct stat standing {};
             bool found = false;
-            runtimeFiles.emplace_back(path, LookAt(path, standing, found));
-            if (found && guard.InputOf(path, standing))
+            const int folder = output.FolderOf(path, name);
+            runtimeFiles.emplace_back(path, LookAt(folder, name, standing, found));
+            if (found && guard.InputOf(folder, name, standing))
                runtimeKept.push_back(file);
          }
          assets.Withhold();
@@ -637,11 +674,17 @@ PublishResult PublishSite(const Site& site, const PublishOptions& options)
             // The module writes its runtime files into the page folder it is given: it is given a
             // private folder inside the output instead, the assets still go to the copy root, and
             // only the runtime files that overwrite no input are moved into place.
-            std::string scratch = out + ".plura-XXXXXX";
-            if (!::mkdtemp(scratch.data()))
+            const std::string scratchName = TemporaryNameFor("plura");
+            int top = output.Folder("");
+            if (::mkdirat(top, scratchName.c_str(), 0700) != 0)
                throw PublishError("cannot create a folder in " + out + ": " + Reason());
+            // Held locked while in use, so that no other publish takes it for a leftover.
+            const int held = ::openat(top, scratchName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (held >= 0)
+               ::flock(held, LOCK_EX | LOCK_NB);
+            const std::string scratch = out + scratchName + "/";
             p.object->SetRootFolder(PathText(copyRoot));
-            p.object->CopyFiles(PathText(scratch + "/"), L"");
+            p.object->CopyFiles(PathText(scratch), L"");
             p.object->SetRootFolder(PathText(root));
             for (const char* file : kRuntimeFiles) {
                const std::string place = folders.Place(file);
@@ -650,15 +693,25 @@ PublishResult PublishSite(const Site& site, const PublishOptions& options)
                      refused(std::string("the player's runtime file ") + file, out + place);
                   continue;
                }
-               fs::create_directories(fs::path(out + place).parent_path(), error);
-               if (::rename((scratch + "/" + place).c_str(), (out + place).c_str()) != 0)
+               std::string name, from;
+               const int to = FolderFor(output, out + place, name);
+               const int made = output.FolderOf(scratch + place, from);
+               if (made < 0 || ::renameat(made, from.c_str(), to, name.c_str()) != 0)
                   throw PublishError("cannot write " + out + place + ": " + Reason());
+               // What the module's write left is now at the file's own place.
+               std::string written, relative;
+               output.Tree().Relative(scratch + place, written);
+               output.Tree().Relative(out + place, relative);
+               if (const HeldFolder::Written* w = output.Tree().WriteAt(written))
+                  output.Tree().Record(relative, *w);
             }
-            fs::remove_all(scratch, error);
+            if (held >= 0)
+               ::close(held);
+            RemoveLeftTemporaries(top);
          }
          assets.CopyRenamed();
          assets.Restore();
-         for (const auto& [track, text] : renamedTracks[playerIndex++])
+         for (const auto& [track, text] : pageOut.renamedTracks[playerIndex++])
             p.object->m_Tracks[track] = text;
          assets.Check(result.warnings, result.errors);
          ++result.players;
@@ -670,21 +723,66 @@ PublishResult PublishSite(const Site& site, const PublishOptions& options)
          for (const auto& [path, before] : runtimeFiles) {
             if (runtimeRefused.count(fs::path(path).filename().string()))
                continue;
+            std::string name, relative;
             struct stat standing {};
             bool found = false;
-            const FileBefore now = LookAt(path, standing, found);
+            const FileBefore now = LookAt(output.FolderOf(path, name), name, standing, found);
+            output.Tree().Relative(path, relative);
+            const HeldFolder::Written* written = output.Tree().WriteAt(relative);
             if (!found || !S_ISREG(standing.st_mode) || StillThere(now, before))
                result.errors.push_back(path + ": the player's runtime file was not written" +
+                                       (written && !written->result ? ": " + written->result.Message() : "") +
                                        (before.existed ? " (an older one stays)" : ""));
          }
+         pageOut.filesMissing = pageOut.filesMissing || result.errors.size() != errorsBefore;
       }
    }
-   // What arrived is compared with what was written, after every write of the publish.
-   for (const auto& [path, content] : pagesToCheck)
-      if (!HoldsContent(path, content))
-         result.errors.push_back(path + ": the page does not hold what was written");
-   for (const std::string& path : jqueryCopies)
-      if (!SameContent(options.jqueryFile, path))
+
+   // What arrived is compared with what was written: jQuery, then each page once it is up.
+   for (const auto& [path, copy] : jqueryCopies) {
+      std::string name;
+      const int folder = output.FolderOf(path, name);
+      struct stat now {};
+      bool found = false;
+      const FileBefore standing = LookAt(folder, name, now, found);
+      const bool vouched = found && !standing.link && Vouched(copy, now, guard.StatusOf(options.jqueryFile));
+      if (!vouched && !SameContent(options.jqueryFile, folder, name))
          result.errors.push_back(path + ": does not hold the host's jQuery 1.12.4");
+   }
+   // The pages go up only while the folders they link into are those the files went to.
+   std::vector<std::string> moved;
+   output.CheckFoldersInPlace(moved);
+   result.errors.insert(result.errors.end(), moved.begin(), moved.end());
+   const bool jqueryMissing = std::any_of(result.errors.begin(), result.errors.end(), [](const std::string& e) {
+      return e.find("does not hold the host's jQuery") != std::string::npos;
+   });
+   for (PageOut& pageOut : pages) {
+      const SitePage& page = *pageOut.page;
+      progress("writing " + page.fileName);
+      const std::string pagePath = out + page.fileName;
+      if (!moved.empty() || refused("the page " + page.fileName, pagePath))
+         continue;
+      if (pageOut.filesMissing || jqueryMissing) {
+         result.errors.push_back("the page " + page.fileName +
+                                 " was not written, since files it links did not arrive (see above); the "
+                                 "previous page stays");
+         continue;
+      }
+      std::string name;
+      const int folder = FolderFor(output, pagePath, name);
+      const ReplaceResult written = ReplaceFileContentAt(
+          folder, name, out,
+          [&](int fd) { return WriteAll(fd, pageOut.content.data(), pageOut.content.size()); }, kRegenerableOutput);
+      if (!written)
+         throw PublishError(pagePath + ": " + written.Message());
+      result.pagesWritten.push_back(pagePath);
+      struct stat now {};
+      bool found = false;
+      const FileBefore standing = LookAt(folder, name, now, found);
+      HeldFolder::Written record;
+      record.result = written;
+      if (!(found && !standing.link && Vouched(record, now)) && !HoldsContent(folder, name, pageOut.content))
+         result.errors.push_back(pagePath + ": the page does not hold what was written");
+   }
    return result;
 }

@@ -2,11 +2,13 @@
 #include "platform/kernel/FileSystem.h"
 
 #include "platform/afx/FileNames.h"
+#include "platform/kernel/HeldFolder.h"
 #include "platform/kernel/ReplaceFile.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <cwctype>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +22,28 @@ FILETIME FileTimeOf(const struct timespec& t)
    const std::uint64_t ticks =
        static_cast<std::uint64_t>(kUnixEpoch + static_cast<std::int64_t>(t.tv_sec) * 10000000LL + t.tv_nsec / 100);
    return {static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+}
+
+// A path below an open tree: its folder's descriptor there and the file's name.
+struct InTree {
+   HeldFolder* tree = nullptr;
+   int folder = -1;
+   int error = 0;
+   std::string relativeFolder, name;
+
+   std::string RelativePath() const { return relativeFolder.empty() ? name : relativeFolder + "/" + name; }
+   std::string Shown() const { return tree->Path() + relativeFolder; }
+};
+
+InTree Place(const std::string& path)
+{
+   InTree at;
+   at.tree = HeldFolder::Holding(path);
+   if (at.tree && at.tree->Split(path, at.relativeFolder, at.name))
+      at.folder = at.tree->Folder(at.relativeFolder, false, at.error);
+   else
+      at.tree = nullptr;
+   return at;
 }
 
 } // namespace
@@ -73,24 +97,62 @@ std::string PathBytes(const CString& path)
 
 bool CreateDirectoryW(const CString& path)
 {
-   return ::mkdir(PathBytes(path).c_str(), 0777) == 0;
+   const std::string bytes = PathBytes(path);
+   if (HeldFolder* tree = HeldFolder::Holding(bytes)) {
+      std::string relative;
+      int error = 0;
+      // The tree's own folders are made and opened through it; an existing one is no new folder.
+      if (!tree->Relative(bytes, relative) || relative.empty())
+         return false;
+      int known = 0;
+      const bool existed = tree->Folder(relative, false, known) >= 0;
+      return !existed && tree->Folder(relative, true, error) >= 0;
+   }
+   return ::mkdir(bytes.c_str(), 0777) == 0;
 }
 
 bool CopyFileW(const CString& source, const CString& destination)
 {
    // Like the system's copy, this does not wait for the disk (see kRegenerableOutput).
-   return static_cast<bool>(CopyReplacing(NativePath(source), PathBytes(destination), kRegenerableOutput));
+   const std::string to = PathBytes(destination);
+   const InTree at = Place(to);
+   if (!at.tree)
+      return static_cast<bool>(CopyReplacing(NativePath(source), to, kRegenerableOutput));
+   HeldFolder::Written written;
+   written.copy = true;
+   written.result = at.folder < 0 ? ReplaceResult{at.error, "cannot open the folder " + at.Shown(), {}}
+                                  : CopyReplacingAt(NativePath(source), at.folder, at.name, at.Shown(),
+                                                    kRegenerableOutput, &written.source);
+   const bool done = static_cast<bool>(written.result);
+   at.tree->Record(at.RelativePath(), std::move(written));
+   return done;
 }
 
 bool WriteNewFile(const CString& path, const void* data, std::size_t size)
 {
-   return static_cast<bool>(ReplaceFileContent(PathBytes(path), data, size, kRegenerableOutput));
+   const std::string to = PathBytes(path);
+   const InTree at = Place(to);
+   if (!at.tree)
+      return static_cast<bool>(ReplaceFileContent(to, data, size, kRegenerableOutput));
+   HeldFolder::Written written;
+   written.result = at.folder < 0 ? ReplaceResult{at.error, "cannot open the folder " + at.Shown(), {}}
+                                  : ReplaceFileContentAt(
+                                        at.folder, at.name, at.Shown(),
+                                        [&](int fd) { return WriteAll(fd, data, size); }, kRegenerableOutput);
+   const bool done = static_cast<bool>(written.result);
+   at.tree->Record(at.RelativePath(), std::move(written));
+   return done;
 }
 
 BOOL GetFileAttributesExW(LPCWSTR path, GET_FILEEX_INFO_LEVELS level, void* information)
 {
    struct stat info {};
-   if (level != GetFileExInfoStandard || ::stat(NativePath(path).c_str(), &info) != 0)
+   if (level != GetFileExInfoStandard)
+      return FALSE;
+   const std::string native = NativePath(path);
+   const InTree at = Place(native);
+   if (at.tree ? at.folder < 0 || ::fstatat(at.folder, at.name.c_str(), &info, 0) != 0
+               : ::stat(native.c_str(), &info) != 0)
       return FALSE;
    auto& data = *static_cast<WIN32_FILE_ATTRIBUTE_DATA*>(information);
    data.dwFileAttributes = S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;

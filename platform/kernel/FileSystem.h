@@ -5,7 +5,9 @@
 // POSIX paths. A source path that a track stores in Windows form is opened by its POSIX
 // equivalent: backslashes become "/" and a leading drive letter ("C:") names the root of this
 // file system, as Wine's drive Z: does. Every write replaces its destination through a fresh
-// temporary file (ReplaceFile.h), so a link at the destination is replaced, not followed.
+// temporary file (ReplaceFile.h), so a link at the destination is replaced, not followed. A
+// path below an open HeldFolder is reached through the tree's held descriptors, and each write
+// there is recorded in it.
 // Left out: attributes beyond directory and read-only, security descriptors, overlapped and
 // progress-reporting copies.
 #pragma once

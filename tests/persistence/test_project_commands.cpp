@@ -477,23 +477,29 @@ TEST_F(ProjectCommands, TheNextSaveRemovesWhatKilledSavesLeft)
 {
    // What a save killed at various points leaves: an empty file, a part of the project. Beside
    // them: a save in progress (its writer holds the file locked), another project's temporary
-   // file and a file of that form which is no project.
+   // file, a file of that form which is no project, and the user's own files of a name much
+   // like a temporary one (a backup copy, an empty file), which hold the same bytes.
    const std::string whole = ReadFile(m_file);
+   WriteFile(m_dir / ".site.plp.~plura~AbC123", "");
+   WriteFile(m_dir / ".site.plp.~plura~xyz789", whole.substr(0, 100));
+   WriteFile(m_dir / ".site.plp.~plura~Busy00", whole.substr(0, 100));
+   WriteFile(m_dir / ".other.plp.~plura~Qwe456", whole.substr(0, 100));
+   WriteFile(m_dir / ".site.plp.~plura~Html00", "<!DOCTYPE html>");
+   WriteFile(m_dir / ".site.plp.backup", whole);
+   WriteFile(m_dir / ".site.plp.config", "");
    WriteFile(m_dir / ".site.plp.AbC123", "");
-   WriteFile(m_dir / ".site.plp.xyz789", whole.substr(0, 100));
-   WriteFile(m_dir / ".site.plp.Busy00", whole.substr(0, 100));
-   WriteFile(m_dir / ".other.plp.Qwe456", whole.substr(0, 100));
-   WriteFile(m_dir / ".site.plp.Html00", "<!DOCTYPE html>");
-   const int busy = open((m_dir / ".site.plp.Busy00").c_str(), O_RDONLY);
+   const int busy = open((m_dir / ".site.plp.~plura~Busy00").c_str(), O_RDONLY);
    ASSERT_EQ(flock(busy, LOCK_EX), 0);
 
    // Reading leaves them all; the next save removes exactly the two stale ones of its project.
    ASSERT_EQ(Run("show " + m_file).status, 0);
-   ASSERT_EQ(RunCommand("test $(ls -A " + m_dir.Path() + " | wc -l) -eq 6").status, 0);
-   ASSERT_EQ(Run("set " + m_file + " FontSize=12").status, 0);
+   ASSERT_EQ(RunCommand("test $(ls -A " + m_dir.Path() + " | wc -l) -eq 9").status, 0);
+   ASSERT_EQ(Run("set " + m_file + " FontSize=13").status, 0);
    close(busy);
    EXPECT_EQ(RunCommand("ls -A " + m_dir.Path() + " | LC_ALL=C sort").out,
-             ".other.plp.Qwe456\n.site.plp.Busy00\n.site.plp.Html00\nsite.plp\n");
+             ".other.plp.~plura~Qwe456\n.site.plp.AbC123\n.site.plp.backup\n.site.plp.config\n"
+             ".site.plp.~plura~Busy00\n.site.plp.~plura~Html00\nsite.plp\n");
+   EXPECT_EQ(ReadFile(m_dir / ".site.plp.backup"), whole);
 }
 
 TEST_F(ProjectCommands, AnIdentifierThePageCannotUseOpensAndIsRenamedBeforePublishing)

@@ -131,12 +131,21 @@ TEST_F(PublishSafetyTest, ASubFolderLeadingOutsideIsRefused)
       EXPECT_TRUE(fs::is_empty(temp / c.target)) << c.link;
       EXPECT_FALSE(fs::exists(site / "index.html")) << c.link;
    }
-   // A link that stays inside the site is the designer's own arrangement.
+   // Even a link that stays inside the site: what it leads to can change at any time.
    TempFolder site;
    fs::create_directories(site / "pictures");
    fs::create_directory_symlink("pictures", site / "images");
-   EXPECT_TRUE(Publish(site / "").errors.empty());
-   EXPECT_EQ(ReadFile(site / "pictures/Cover.png"), "cover");
+   try {
+      Publish(site / "");
+      ADD_FAILURE() << "published through a link";
+   } catch (const PublishError& e) {
+      EXPECT_NE(std::string(e.what()).find("the sub-folder images of " + site.Path() +
+                                           " is a link (to pictures), which could lead outside it: make it a "
+                                           "plain folder; nothing was published"),
+                std::string::npos)
+          << e.what();
+   }
+   EXPECT_TRUE(fs::is_empty(site / "pictures"));
 }
 
 TEST_F(PublishSafetyTest, AFullDiskKeepsThePreviousSiteAndSaysWhy)
@@ -156,13 +165,18 @@ TEST_F(PublishSafetyTest, AFullDiskKeepsThePreviousSiteAndSaysWhy)
          ;
    }
    fs::resize_file(disk / "filler", fs::file_size(disk / "filler") - 4096);
-   o.m_Tracks.Add(Source("Other.mp3", "other") + L"|Other|A|");
-   try {
-      Publish(disk / "site");
-      ADD_FAILURE() << "published onto a full disk";
-   } catch (const PublishError& e) {
-      EXPECT_NE(std::string(e.what()).find(": cannot write: No space left on device"), std::string::npos) << e.what();
+   o.m_Tracks.Add(Source("Other.mp3", std::string(64 * 1024, 'o')) + L"|Other|A|");
+   const PublishResult r = Publish(disk / "site");
+   // Every failed write says that the disk is full, and the page, whose new track did not
+   // arrive, stays as it was.
+   ASSERT_FALSE(r.errors.empty());
+   for (const std::string& e : r.errors) {
+      if (e.find("the page index.html was not written") == std::string::npos) {
+         EXPECT_NE(e.find(": No space left on device"), std::string::npos) << e;
+      }
    }
+   EXPECT_TRUE(Mentions(r.errors, "Other.mp3\" could not be copied to " + (disk / "site/media/Other.mp3") +
+                                      ": cannot write: No space left on device"));
    EXPECT_TRUE(ReadFile(disk / "site/index.html") == page);
    EXPECT_TRUE(ReadFile(disk / "site/scripts/jquery-1.12.4.min.js") == script);
    for (const auto& entry : fs::recursive_directory_iterator(disk / "site"))
@@ -182,10 +196,15 @@ TEST_F(PublishSafetyTest, AReadOnlyFolderKeepingOlderFilesFailsThePublish)
    if (!styles.Done() || !media.Done())
       GTEST_SKIP() << "cannot make a folder read-only here";
    const PublishResult r = Publish(temp / "site");
-   EXPECT_TRUE(Mentions(r.errors, "plura-music-player.css: the player's runtime file was not written"));
+   // Each names its cause; the page, whose files did not arrive, stays as it was.
+   EXPECT_TRUE(Mentions(r.errors, "plura-music-player.css: the player's runtime file was not written: cannot "
+                                  "create a temporary file in " +
+                                      (temp / "site/styles")));
    EXPECT_TRUE(Mentions(r.errors, "Song.mp3\" could not be copied to " + (temp / "site/media/Song.mp3") +
-                                      ", where an older file stays"));
-   EXPECT_EQ(r.errors.size(), 2u);
+                                      ": cannot create a temporary file in " + (temp / "site/media")));
+   EXPECT_TRUE(Mentions(r.errors, "older"));
+   EXPECT_TRUE(Mentions(r.errors, "the page index.html was not written"));
+   EXPECT_EQ(r.errors.size(), 3u);
 }
 
 TEST_F(PublishSafetyTest, PublishingAgainCopiesOnlyWhatChanged)
@@ -202,10 +221,12 @@ TEST_F(PublishSafetyTest, PublishingAgainCopiesOnlyWhatChanged)
    ::utimensat(AT_FDCWD, (temp / "sources/Changed.mp3").c_str(), later, 0);
    const PublishResult again = Publish(temp / "site");
    EXPECT_TRUE(again.errors.empty());
-   EXPECT_EQ(again.tracksCopied, 2);
+   // What this publish did: one track copied, two files left as they were; none counted twice.
+   EXPECT_EQ(again.tracksCopied, 1);
    EXPECT_EQ(again.copiesSkipped, 2);
    EXPECT_EQ(Inode(temp / "site/media/Same.mp3"), same);
-   EXPECT_NE(SummaryLine(again).find("(not checked), 2 unchanged files not copied again, 0 warnings"),
+   EXPECT_NE(SummaryLine(again).find(": 1 track copied, 0 tracks left as web addresses (not checked), 2 unchanged "
+                                     "files not copied again, 0 warnings"),
              std::string::npos)
        << SummaryLine(again);
    EXPECT_EQ(SummaryLine(first).find("unchanged"), std::string::npos);
@@ -241,7 +262,8 @@ TEST_F(PublishSafetyTest, ALinkToItsOwnSourceIsTheCopy)
    fs::create_symlink(temp / "sources/Song.mp3", temp / "site/media/Song.mp3");
    const PublishResult r = Publish(temp / "site");
    EXPECT_TRUE(r.errors.empty()) << r.errors.front();
-   EXPECT_EQ(r.tracksCopied, 1);
+   EXPECT_EQ(r.tracksCopied, 0);
+   EXPECT_EQ(r.copiesSkipped, 1);
    EXPECT_TRUE(fs::is_symlink(temp / "site/media/Song.mp3"));
    EXPECT_EQ(ReadFile(temp / "sources/Song.mp3"), "song");
 }

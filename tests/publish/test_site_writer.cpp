@@ -392,11 +392,13 @@ TEST_F(SiteWriterTest, SourcesAndTheProjectAreNeverWrittenOver)
    EXPECT_EQ(r.pagesWritten, std::vector<std::string>{dir + "/index.html"});
    EXPECT_TRUE(fs::exists(dir + "/scripts/plura-music-player.min.js"));
    EXPECT_TRUE(fs::exists(dir + "/scripts/jquery-1.12.4.min.js"));
-   EXPECT_EQ(r.tracksCopied, 1); // track 2's audio, already in its place
+   EXPECT_EQ(r.tracksCopied, 0); // track 2's audio is already in its place: not copied now
+   EXPECT_EQ(r.copiesSkipped, 2); // and so is its cover, reached through the hard link
 }
 
 // The module's runtime file is kept from a place that holds an input; its other file and the
-// assets are published as ever, and nothing is left of the detour.
+// assets are published as ever, and nothing is left of the detour. The page, whose script is
+// not there, is not put up.
 TEST_F(SiteWriterTest, ARuntimeFileNeverOverwritesAnInput)
 {
    const std::string dir = temp / "site";
@@ -409,12 +411,18 @@ TEST_F(SiteWriterTest, ARuntimeFileNeverOverwritesAnInput)
    site.settings.sharedFolder = "assets/";
    const PublishResult r = PublishSite(site, {dir, jquery, nullptr, dir + "/scripts/plura-music-player.min.js"});
    EXPECT_EQ(ReadFile(dir + "/scripts/plura-music-player.min.js"), "project bytes");
-   ASSERT_EQ(r.errors.size(), 1u); // once, not once per player
+   ASSERT_EQ(r.errors.size(), 2u); // once, not once per player
    EXPECT_NE(r.errors[0].find("runtime file plura-music-player.min.js was not written"), std::string::npos);
+   EXPECT_NE(r.errors[1].find("the page index.html was not written, since files it links did not arrive"),
+             std::string::npos)
+       << r.errors[1];
+   EXPECT_FALSE(fs::exists(dir + "/index.html"));
    EXPECT_EQ(ReadFile(dir + "/styles/plura-music-player.css"),
              ReadFile(std::string(PLURA_SOURCE_TREE) + "/web/runtime/plura-music-player.css"));
    EXPECT_EQ(ReadFile(dir + "/assets/media/song.mp3"), "audio");
-   EXPECT_EQ(r.tracksCopied, 2);
+   // The first player copied the song; for the second it was already there.
+   EXPECT_EQ(r.tracksCopied, 1);
+   EXPECT_EQ(r.copiesSkipped, 1);
    for (const auto& entry : fs::directory_iterator(dir))
       EXPECT_EQ(entry.path().filename().string().rfind(".plura", 0), std::string::npos) << entry.path();
 }
