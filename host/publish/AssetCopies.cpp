@@ -167,10 +167,10 @@ void AssetCopies::Check(std::vector<std::string>& out, std::vector<std::string>&
       bool copied = false;
       if (!sources[i]) {
          const struct stat* s = m_guard.StatusOf(a.native);
-         m_warnings.emplace_back(a.track, Describe(a.track, a.audio, a.source) +
-                                              (s ? std::string(" is ") + NotARegularFile(s->st_mode) +
-                                                       ", so it was not copied"
-                                                 : " was not found"));
+         m_warnings.emplace_back(
+             a.track,
+             Describe(a.track, a.audio, a.source) +
+                 (s ? std::string(" is ") + NotARegularFile(s->st_mode) + ", so it was not copied" : " was not found"));
       } else if (const std::size_t winner = last[a.target]; winner != i) {
          if (!PublishGuard::SameFile(*sources[i], *sources[winner]))
             m_warnings.emplace_back(a.track, Describe(a.track, a.audio, a.source) + " was replaced by track " +
@@ -206,7 +206,7 @@ void AssetCopies::Check(std::vector<std::string>& out, std::vector<std::string>&
             ++m_copiesSkipped;
          } else {
             errors.emplace_back(a.track, copy + (written && !written->result ? ", and an older file stays"
-                                                                              : ", where an older file stays"));
+                                                                             : ", where an older file stays"));
          }
       }
       if (m_warnings.size() + errors.size() == before && a.audio && copied)

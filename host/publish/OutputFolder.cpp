@@ -21,8 +21,7 @@ std::string LinkTarget(int folder, const std::string& name)
 
 } // namespace
 
-OutputFolder::OutputFolder(const std::string& path, const std::string& given)
-    : m_given(given), m_tree(path)
+OutputFolder::OutputFolder(const std::string& path, const std::string& given) : m_given(given), m_tree(path)
 {
    if (m_tree.Error() != 0)
       throw PublishError("cannot write into output folder " + given + ": " + std::strerror(m_tree.Error()));
@@ -44,10 +43,10 @@ void OutputFolder::HoldSubFolders(const std::vector<std::string>& subFolders)
       int ignored = 0;
       const std::string target = error == ELOOP ? LinkTarget(m_tree.Folder(parent, false, ignored), name) : "";
       throw PublishError("the sub-folder " + failed + " of " + Path() +
-                         (error == ELOOP    ? " is a link" + (target.empty() ? "" : " (to " + target + ")") +
-                                                  ", which could lead outside it: make it a plain folder"
+                         (error == ELOOP ? " is a link" + (target.empty() ? "" : " (to " + target + ")") +
+                                               ", which could lead outside it: make it a plain folder"
                           : error == ENOTDIR ? " is not a folder"
-                                            : " cannot be opened: " + std::string(std::strerror(error))) +
+                                             : " cannot be opened: " + std::string(std::strerror(error))) +
                          "; nothing was published");
    }
 }

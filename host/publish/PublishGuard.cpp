@@ -14,7 +14,8 @@ std::string Normal(const std::string& path)
 {
    const bool plain = path.find("//") == std::string::npos && path.find("/./") == std::string::npos &&
                       path.find("/../") == std::string::npos && path.compare(0, 2, "./") != 0 &&
-                      path.compare(0, 3, "../") != 0 && !(path.size() >= 2 && path.compare(path.size() - 2, 2, "/.") == 0) &&
+                      path.compare(0, 3, "../") != 0 &&
+                      !(path.size() >= 2 && path.compare(path.size() - 2, 2, "/.") == 0) &&
                       !(path.size() >= 3 && path.compare(path.size() - 3, 3, "/..") == 0);
    return plain ? path : std::filesystem::path(path).lexically_normal().string();
 }

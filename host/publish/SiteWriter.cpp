@@ -749,18 +749,22 @@ PublishResult PublishSite(const Site& site, const PublishOptions& options)
       if (!vouched && !SameContent(options.jqueryFile, folder, name))
          result.errors.push_back(path + ": does not hold the host's jQuery 1.12.4");
    }
-   // The pages go up only while the folders they link into are those the files went to.
-   std::vector<std::string> moved;
-   output.CheckFoldersInPlace(moved);
-   result.errors.insert(result.errors.end(), moved.begin(), moved.end());
    const bool jqueryMissing = std::any_of(result.errors.begin(), result.errors.end(), [](const std::string& e) {
       return e.find("does not hold the host's jQuery") != std::string::npos;
    });
+   bool moved = false;
    for (PageOut& pageOut : pages) {
       const SitePage& page = *pageOut.page;
       progress("writing " + page.fileName);
+      // A page goes up only while the folders it links into are those its files went to.
+      if (!moved) {
+         std::vector<std::string> gone;
+         output.CheckFoldersInPlace(gone);
+         result.errors.insert(result.errors.end(), gone.begin(), gone.end());
+         moved = !gone.empty();
+      }
       const std::string pagePath = out + page.fileName;
-      if (!moved.empty() || refused("the page " + page.fileName, pagePath))
+      if (moved || refused("the page " + page.fileName, pagePath))
          continue;
       if (pageOut.filesMissing || jqueryMissing) {
          result.errors.push_back("the page " + page.fileName +
@@ -771,8 +775,8 @@ PublishResult PublishSite(const Site& site, const PublishOptions& options)
       std::string name;
       const int folder = FolderFor(output, pagePath, name);
       const ReplaceResult written = ReplaceFileContentAt(
-          folder, name, out,
-          [&](int fd) { return WriteAll(fd, pageOut.content.data(), pageOut.content.size()); }, kRegenerableOutput);
+          folder, name, out, [&](int fd) { return WriteAll(fd, pageOut.content.data(), pageOut.content.size()); },
+          kRegenerableOutput);
       if (!written)
          throw PublishError(pagePath + ": " + written.Message());
       result.pagesWritten.push_back(pagePath);

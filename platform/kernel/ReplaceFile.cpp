@@ -101,13 +101,6 @@ bool SameTime(const struct timespec& a, const struct timespec& b)
    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-mode_t DefaultMode()
-{
-   const mode_t mask = ::umask(0);
-   ::umask(mask);
-   return 0666 & ~mask;
-}
-
 void RemoveTree(int folder, const char* name, int depth);
 
 // The entries of a left temporary folder: what a killed publish wrote there, its own folders
@@ -231,7 +224,8 @@ int WriteAll(int fd, const void* data, std::size_t size)
 ReplaceResult ReplaceFileContentAt(int folder, const std::string& name, const std::string& shown,
                                    const ContentWriter& write, const ReplaceOptions& options)
 {
-   const mode_t mode = options.mode >= 0 ? static_cast<mode_t>(options.mode) : DefaultMode();
+   // open() applies the umask to 0666 by itself.
+   const mode_t mode = options.mode >= 0 ? static_cast<mode_t>(options.mode) : 0666;
    std::string temporary;
    int fd = -1;
    for (int attempt = 0; attempt < kAttempts && fd < 0; ++attempt) {

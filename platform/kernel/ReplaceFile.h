@@ -77,9 +77,8 @@ struct CopiedSource {
 // and gives the copy the source's modification time. A destination that is the source itself,
 // reached by another name, is left untouched and counts as done, so a copy onto itself never
 // loses the file. copied, when given, receives what was read.
-ReplaceResult CopyReplacingAt(const std::string& source, int folder, const std::string& name,
-                              const std::string& shown, const ReplaceOptions& options = {},
-                              CopiedSource* copied = nullptr);
+ReplaceResult CopyReplacingAt(const std::string& source, int folder, const std::string& name, const std::string& shown,
+                              const ReplaceOptions& options = {}, CopiedSource* copied = nullptr);
 ReplaceResult CopyReplacing(const std::string& source, const std::string& destination,
                             const ReplaceOptions& options = {});
 

@@ -62,10 +62,39 @@ TEST(ReplaceFile, APlantedTemporaryNameIsNeverOpened)
    fs::create_directories(temp / "site");
    fs::create_symlink(temp / "outside/x", temp / "site/song.mp3.plura-partial");
    fs::create_symlink(temp / "outside/x", temp / "site/.song.mp3.");
+   fs::create_symlink(temp / "outside/x", temp / "site/.song.mp3.~plura~");
    ASSERT_TRUE(ReplaceFileContent(temp / "site/song.mp3", "new", 3));
    EXPECT_EQ(ReadFile(temp / "outside/x"), "precious");
    EXPECT_EQ(ReadFile(temp / "site/song.mp3"), "new");
-   EXPECT_EQ(Entries(temp / "site").size(), 3u);
+   EXPECT_EQ(Entries(temp / "site").size(), 4u);
+}
+
+// A temporary name carries the marker, so that no name a person gives a file (a backup, a
+// settings file beside the project) passes for one.
+TEST(ReplaceFile, OnlyNamesWithTheMarkerAreTemporary)
+{
+   const std::string made = TemporaryNameFor("site.plp");
+   const std::string ofLong = TemporaryNameFor(std::string(300, 'n') + ".mp3");
+   struct Case {
+      std::string name;
+      bool temporary, ofSite;
+   } const cases[] = {
+       {made, true, true},
+       {ofLong, true, false},
+       {".site.plp.~plura~AbC123", true, true},
+       {".site.plp.backup", false, false},
+       {".site.plp.config", false, false},
+       {".site.plp.AbC123", false, false}, // the form before the marker
+       {".site.plp.~plura~AbC12", false, false},
+       {".site.plp.~plura~AbC12-", false, false},
+       {"site.plp.~plura~AbC123", false, false},
+       {".other.plp.~plura~AbC123", true, false},
+   };
+   EXPECT_LE(ofLong.size(), 31u);
+   for (const Case& c : cases) {
+      EXPECT_EQ(IsTemporaryName(c.name), c.temporary) << c.name;
+      EXPECT_EQ(IsTemporaryNameFor(c.name, "/some/folder/site.plp"), c.ofSite) << c.name;
+   }
 }
 
 TEST(ReplaceFile, ALongValidNameIsWritten)

@@ -6,9 +6,11 @@
 #include "host/publish/SiteWriter.h"
 #include "support/SmallDisk.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -146,6 +148,84 @@ TEST_F(PublishSafetyTest, ASubFolderLeadingOutsideIsRefused)
           << e.what();
    }
    EXPECT_TRUE(fs::is_empty(site / "pictures"));
+}
+
+// Someone who may write into the output folder swaps a sub-folder for a link to a folder
+// outside, before the publish makes the folder or after it holds it (moving the held one away),
+// at each step of the publish. No write follows the link, and no page goes up that would link
+// through it: a first publish leaves no page, a second leaves the previous one.
+TEST_F(PublishSafetyTest, AFolderSwappedForALinkAtAnyStepCarriesNothingOutside)
+{
+   o.m_Tracks.Add(Source("Song.mp3", "song") + L"|T|A|" + Source("Cover.png", "cover"));
+   for (const char* folder : {"media", "images", "scripts", "styles"})
+      for (int at = 1; at <= 3; ++at) // composing, copying, writing the page
+         for (const bool again : {false, true}) {
+            const std::string what = std::string(folder) + " at step " + std::to_string(at) + (again ? ", again" : "");
+            TempFolder site;
+            fs::create_directories(temp / "outside");
+            Site s = OnePlayer();
+            if (again) {
+               s.pages[0].title = "Before";
+               ASSERT_TRUE(PublishSite(s, {site / "", jquery, nullptr, {}}).errors.empty()) << what;
+               s.pages[0].title = "After";
+            }
+            auto swap = [&](const std::string&, int step, int) {
+               if (step != at)
+                  return;
+               if (fs::exists(site / folder))
+                  fs::rename(site / folder, site / (std::string(folder) + ".away"));
+               fs::create_directory_symlink(temp / "outside", site / folder);
+            };
+            // Failing at once (a folder the host writes into itself) or with errors at the end.
+            try {
+               const PublishResult r = PublishSite(s, {site / "", jquery, swap, {}});
+               EXPECT_FALSE(r.errors.empty()) << what;
+               EXPECT_TRUE(r.pagesWritten.empty()) << what;
+            } catch (const PublishError& e) {
+               EXPECT_NE(std::string(e.what()).find("it is a link"), std::string::npos) << what << ": " << e.what();
+            }
+            EXPECT_TRUE(fs::is_empty(temp / "outside")) << what;
+            if (again) {
+               EXPECT_NE(ReadFile(site / "index.html").find("<title>Before</title>"), std::string::npos) << what;
+            } else {
+               EXPECT_FALSE(fs::exists(site / "index.html")) << what;
+            }
+            fs::remove_all(temp / "outside");
+         }
+}
+
+// The same from a second thread while the module copies: media/ goes back and forth between
+// the real folder (renamed away and back) and a link to a folder outside.
+TEST_F(PublishSafetyTest, AFolderSwappedWhileFilesAreCopiedCarriesNothingOutside)
+{
+   for (int i = 0; i < 300; ++i)
+      o.m_Tracks.Add(Source("Song" + std::to_string(i) + ".mp3", std::string(4096, 's')) + L"|T|A|");
+   TempFolder site;
+   fs::create_directories(temp / "outside");
+   ASSERT_TRUE(Publish(site / "").errors.empty());
+   for (int i = 0; i < 300; ++i)
+      WriteFile(temp / ("sources/Song" + std::to_string(i) + ".mp3"), std::string(4096, 'n'));
+   std::atomic<bool> done{false};
+   int swaps = 0;
+   std::thread swapper([&] {
+      const std::string media = site / "media", away = site / "media.away", link = temp / "outside";
+      while (!done) {
+         if (::rename(media.c_str(), away.c_str()) == 0) {
+            ::symlink(link.c_str(), media.c_str());
+            ::unlink(media.c_str());
+            ::rename(away.c_str(), media.c_str());
+            ++swaps;
+         }
+      }
+   });
+   const PublishResult r = Publish(site / "");
+   done = true;
+   swapper.join();
+   EXPECT_GT(swaps, 0);
+   EXPECT_TRUE(fs::is_empty(temp / "outside"));
+   // Whatever the publish made of it, it says so: every copy it counts is in the site.
+   for (int i = 0; i < r.tracksCopied; ++i)
+      EXPECT_TRUE(fs::exists(site / ("media/Song" + std::to_string(i) + ".mp3")) || !r.errors.empty());
 }
 
 TEST_F(PublishSafetyTest, AFullDiskKeepsThePreviousSiteAndSaysWhy)
@@ -291,6 +371,26 @@ TEST_F(PublishSafetyTest, NoFileIsWrittenOverAProject)
    EXPECT_TRUE(Mentions(r.errors, "plura-music-player.min.js was not written: " + site +
                                       "/scripts/plura-music-player.min.js is a Pagelathe project"));
    EXPECT_NE(ReadFile(site + "/styles/plura-music-player.css"), "PLTHPRJ");
+}
+
+// A track whose source is no file at all says what it is; the publish never waits on it.
+TEST_F(PublishSafetyTest, ASourceThatIsNoRegularFileSaysWhatItIs)
+{
+   fs::create_directories(temp / "sources");
+   ASSERT_EQ(::mkfifo((temp / "sources/pipe.mp3").c_str(), 0644), 0);
+   o.m_Tracks.Add(CString::FromUtf8(temp / "sources/pipe.mp3") + L"|T|A|");
+   o.m_Tracks.Add(L"/dev/null|T|A|");
+   o.m_Tracks.Add(CString::FromUtf8(temp / "sources/missing.mp3") + L"|T|A|");
+   const PublishResult r = Publish(temp / "site");
+   EXPECT_TRUE(r.errors.empty());
+   ASSERT_EQ(r.warnings.size(), 3u);
+   EXPECT_NE(r.warnings[0].find("pipe.mp3\" is not a regular file (a FIFO), so it was not copied"), std::string::npos)
+       << r.warnings[0];
+   EXPECT_NE(r.warnings[1].find("\"/dev/null\" is not a regular file (a character device), so it was not copied"),
+             std::string::npos)
+       << r.warnings[1];
+   EXPECT_NE(r.warnings[2].find("missing.mp3\" was not found"), std::string::npos) << r.warnings[2];
+   EXPECT_EQ(r.tracksCopied, 0);
 }
 
 TEST_F(PublishSafetyTest, ALongValidFileNameIsCopied)
