@@ -94,9 +94,10 @@ AssetCopies::AssetCopies(const PlacedPlayer& player, const FolderMap& folders, c
       if (input && source && PublishGuard::SameFile(*source, standing))
          input = nullptr;
       if (hostFile || input) {
-         m_warnings.emplace_back(c.track, Describe(c.track, c.audio, c.path) + " was not copied: " +
-                                              (hostFile ? c.target + " is " + *hostFile + ", which the host writes there"
-                                                        : "it would overwrite " + *input + " at " + c.target));
+         m_warnings.emplace_back(c.track,
+                                 Describe(c.track, c.audio, c.path) + " was not copied: " +
+                                     (hostFile ? c.target + " is " + *hostFile + ", which the host writes there"
+                                               : "it would overwrite " + *input + " at " + c.target));
          m_withheld.push_back(c.slot);
          continue;
       }
