@@ -50,7 +50,7 @@ protected:
       }
    }
    PublishResult Publish() { return PublishSite(site(), {temp / "site", jquery, nullptr, {}}); }
-   Site site() { return {DefaultPublishSettings(), {{"index.html", "T", {}, {{"p", {}, &o}}}}}; }
+   Site site() { return {DefaultPublishSettings(), {{"index.html", "T", {}, {{"p", {}, &o, {}}}}}}; }
 
    // Each file the page names below the site holds the whole of what it should.
    void ExpectEveryLinkWhole(const std::string& when)
