@@ -4,7 +4,9 @@
 #include "rules/SiteUrls.h"
 #include "support/TempFolder.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -133,6 +135,10 @@ TEST_F(CopyFilesTest, CopyOntoItselfKeepsTheFile)
 TEST_F(CopyFilesTest, ExistingCopiesAreReplacedAndOtherFilesKept)
 {
    WriteFile(temp / "site/media/Song.mp3", "stale");
+   // Of the source's size: only an older time tells it from a copy (a clock tick may give both
+   // files one time when they are written at once).
+   const struct timespec older[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+   ::utimensat(AT_FDCWD, (temp / "site/media/Song.mp3").c_str(), older, 0);
    WriteFile(temp / "site/media/keep.txt", "mine");
    WriteFile(temp / "site/styles/plura-music-player.css", "old stylesheet that is longer than nothing");
    o.m_Tracks.Add(Source("Song.mp3", "fresh") + L"|T|A|");

@@ -392,8 +392,10 @@ TEST_F(SiteWriterTest, SourcesAndTheProjectAreNeverWrittenOver)
    EXPECT_EQ(r.pagesWritten, std::vector<std::string>{dir + "/index.html"});
    EXPECT_TRUE(fs::exists(dir + "/scripts/plura-music-player.min.js"));
    EXPECT_TRUE(fs::exists(dir + "/scripts/jquery-1.12.4.min.js"));
-   EXPECT_EQ(r.tracksCopied, 0);  // track 2's audio is already in its place: not copied now
-   EXPECT_EQ(r.copiesSkipped, 2); // and so is its cover, reached through the hard link
+   // Track 2's files, each published under a name of its own since track 1's take their
+   // places first, were copied now.
+   EXPECT_EQ(r.tracksCopied, 1);
+   EXPECT_EQ(r.copiesSkipped, 0);
 }
 
 // The module's runtime file is kept from a place that holds an input; its other file and the
