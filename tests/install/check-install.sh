@@ -11,7 +11,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 cmake --install "$build" --prefix "$prefix/root" >/dev/null
 cd "$prefix/root"
 for f in bin/pagelathe lib/pagelathe/PluraMusicPlayer.uqzx lib/pagelathe/libplura_gdi.so \
-  lib/pagelathe/libplura_wnd.so share/pagelathe/jquery-1.12.4.min.js share/pagelathe/demo/demo-01.mp3 \
+  lib/pagelathe/libplura_wnd.so lib/pagelathe/libplura_kernel.so share/pagelathe/jquery-1.12.4.min.js share/pagelathe/demo/demo-01.mp3 \
   share/pagelathe/demo/cover-05.png share/doc/pagelathe/PluraMusicPlayer.pdf share/doc/pagelathe/copyright \
   share/man/man1/pagelathe.1.gz share/bash-completion/completions/pagelathe share/zsh/site-functions/_pagelathe; do
   [ -f "$f" ] || fail "$f is not installed"
