@@ -365,7 +365,8 @@ TEST(PublishCommand, ProgressOnATerminalOnly)
       ++updates;
    EXPECT_GE(updates, 2u) << terminal.out;
    EXPECT_LE(double(updates), 10 * seconds + 2) << updates << " updates in " << seconds << " s";
-   EXPECT_NE(terminal.out.find("[41/41] writing p40.html"), std::string::npos) << terminal.out;
+   // Each page is composed first and written last: two steps a page, and one a player.
+   EXPECT_NE(terminal.out.find("[81/81] writing p40.html"), std::string::npos) << terminal.out;
    EXPECT_NE(terminal.out.find("pagelathe: published 40 pages, 1 player"), std::string::npos) << terminal.out;
 
    const CommandResult piped = RunCommand(publish + " 2>&1 >/dev/null | cat");

@@ -211,8 +211,8 @@ TEST_F(PublishSafetyTest, AFolderSwappedWhileFilesAreCopiedCarriesNothingOutside
       const std::string media = site / "media", away = site / "media.away", link = temp / "outside";
       while (!done) {
          if (::rename(media.c_str(), away.c_str()) == 0) {
-            ::symlink(link.c_str(), media.c_str());
-            ::unlink(media.c_str());
+            if (::symlink(link.c_str(), media.c_str()) == 0)
+               ::unlink(media.c_str());
             ::rename(away.c_str(), media.c_str());
             ++swaps;
          }
