@@ -1,7 +1,8 @@
 // How fast the design view answers on a page of 20 players: one step of a drag (the mouse
 // moves, the player is told with Move, and what changed is repainted), a repaint of the whole
-// page, and opening the window on the project until its first paint is done. Runs offscreen;
-// the module is loaded with dlopen as the host loads it.
+// page, and opening the window on the project until its first paint is done; and on a page of
+// 200 players, one step of dragging 20 selected ones together (it should stay under 16 ms, a
+// frame at 60 Hz). Runs offscreen; the module is loaded with dlopen as the host loads it.
 #include "bench/support/BenchMain.h" // ReportAggregatesOf; its main is for a linked module, not this one
 #include "host/ModuleLoader.h"
 #include "host/design/DesignDocument.h"
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -50,8 +52,32 @@ const std::string& ProjectWithTwentyPlayers()
    return path;
 }
 
+// Twenty columns of ten rows of players at their smallest Full size, 200 in all.
+const std::string& ProjectWithTwoHundredPlayers()
+{
+   static const std::string path = [] {
+      const std::string file =
+          (std::filesystem::temp_directory_path() / ("bench-design-200-" + std::to_string(::getpid()) + ".plp"))
+              .string();
+      project::Project p = project::Project::New(Module());
+      project::Page& page = p.pages.front();
+      while (page.players.size() < 200)
+         p.AddPlayer(page);
+      for (int i = 0; i < 200; ++i) {
+         project::Player& player = *page.players[static_cast<std::size_t>(i)];
+         const int left = 20 + (i % 20) * 350, top = 20 + (i / 20) * 470;
+         player.rect = RECT{left, top, left + 340, top + 460};
+         player.object->Move(&player.rect);
+      }
+      p.Save(project::ProjectLock(file));
+      return file;
+   }();
+   return path;
+}
+
 struct OpenWindow {
-   OpenWindow() : document(Module(), ProjectWithTwentyPlayers()), window(document)
+   explicit OpenWindow(const std::string& file = ProjectWithTwentyPlayers())
+       : document(Module(), file), window(document)
    {
       window.resize(1980, 1960);
       window.show();
@@ -75,12 +101,41 @@ void BM_DragStepOnTwentyPlayers(benchmark::State& state)
    for (auto _ : state) {
       at += QPoint(step, step);
       step = -step;
-      QTest::mouseMove(&canvas, at);
+      // Alt holds snapping off, so that every step moves the player.
+      QTest::mouseEvent(QTest::MouseMove, &canvas, Qt::NoButton, Qt::AltModifier, at);
       QApplication::processEvents(); // the pending repaint, as the event loop runs it
    }
    QTest::mouseRelease(&canvas, Qt::LeftButton, {}, at);
 }
 BENCHMARK(BM_DragStepOnTwentyPlayers)->Unit(benchmark::kMillisecond)->Apply(ReportAggregatesOf<10>);
+
+// One step of dragging 20 selected players (a block of five by four, as the window shows them)
+// on a page of 200: the mouse event, Move for each, and the repaint of their old and new places.
+void BM_DragTwentySelectedOnTwoHundred(benchmark::State& state)
+{
+   OpenWindow open(ProjectWithTwoHundredPlayers());
+   design::PageCanvas& canvas = open.window.Canvas();
+   std::vector<int> ids;
+   for (int row = 0; row < 4; ++row)
+      for (int column = 0; column < 5; ++column)
+         ids.push_back(open.document.Page().players[static_cast<std::size_t>(row * 20 + column)]->id);
+   canvas.SelectMany(ids);
+   QApplication::processEvents();
+   const RECT& r = open.document.Page().players[21]->rect;
+   QPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+   QTest::mousePress(&canvas, Qt::LeftButton, {}, at);
+   int step = 4;
+   for (auto _ : state) {
+      at += QPoint(step, step);
+      step = -step;
+      QTest::mouseEvent(QTest::MouseMove, &canvas, Qt::NoButton, Qt::AltModifier, at);
+      QApplication::processEvents();
+   }
+   QTest::mouseRelease(&canvas, Qt::LeftButton, {}, at);
+   if (canvas.Selection().size() != ids.size())
+      state.SkipWithError("the drag did not keep the 20 players selected");
+}
+BENCHMARK(BM_DragTwentySelectedOnTwoHundred)->Unit(benchmark::kMillisecond)->Apply(ReportAggregatesOf<10>);
 
 // Every player drawn again (after a breakpoint switch or an undo).
 void BM_RepaintTwentyPlayers(benchmark::State& state)
@@ -122,5 +177,6 @@ int main(int argc, char** argv)
    benchmark::RunSpecifiedBenchmarks();
    benchmark::Shutdown();
    std::filesystem::remove(ProjectWithTwentyPlayers());
+   std::filesystem::remove(ProjectWithTwoHundredPlayers());
    return 0;
 }

@@ -1,32 +1,19 @@
 // pagelathe pages: lists a project's pages, and adds, renames and removes them.
 #include "host/Command.h"
-#include "host/PageFileName.h"
 #include "host/project/ProjectCommands.h"
 #include "host/project/ProjectFile.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 namespace {
 
 using namespace project;
 
-std::string Lower(std::string text)
-{
-   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-   return text;
-}
-
-// A new or changed name follows the page file name rule, and no other page has it in any case:
-// pages are published into one folder, which may not tell "About.html" from "about.html".
 void CheckNewName(const Project& p, const std::string& name, const Page* besides)
 {
-   if (!IsPageFileName(name))
-      throw UsageError(PageFileNameProblem(name));
-   for (const Page& page : p.pages)
-      if (&page != besides && Lower(page.fileName.ToUtf8()) == Lower(name))
-         throw UsageError("the project already has a page named \"" + page.fileName.ToUtf8() + "\"");
+   if (const std::string problem = p.NewPageNameProblem(name, besides); !problem.empty())
+      throw UsageError(problem);
 }
 
 // The page of exactly this stored name, so that one a hand-made file named against the rule
@@ -50,12 +37,6 @@ void List(const Project& p)
       std::printf("%zu. %s \"%s\" (%zu player%s)\n", i + 1, page.fileName.ToUtf8().c_str(), page.title.ToUtf8().c_str(),
                   players, players == 1 ? "" : "s");
    }
-}
-
-// The title a page gets when none is given: its name without the extension.
-CString DefaultTitle(const std::string& name)
-{
-   return CString::FromUtf8(name.substr(0, name.rfind('.')));
 }
 
 int RunPages(CommandContext& context)
@@ -94,7 +75,7 @@ int RunPages(CommandContext& context)
       CheckNewName(p, args[0], nullptr);
       Page page;
       page.fileName = CString::FromUtf8(args[0]);
-      page.title = title ? titleText : DefaultTitle(args[0]);
+      page.title = title ? titleText : Project::DefaultPageTitle(args[0]);
       p.pages.push_back(std::move(page));
    } else if (action == "rename") {
       Page& page = *Named(p, args[0]);

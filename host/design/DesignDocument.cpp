@@ -149,13 +149,21 @@ int DesignDocument::Place()
    return player.id;
 }
 
-void DesignDocument::Nudge(int id, int dx, int dy)
+void DesignDocument::Nudge(const std::vector<int>& ids, int dx, int dy)
 {
-   project::Player* player = Find(id);
-   if (!player)
+   std::vector<project::Player*> players;
+   std::vector<RECT> rects;
+   for (int id : ids)
+      if (project::Player* player = Find(id)) {
+         players.push_back(player);
+         rects.push_back(ShownRect(*player));
+      }
+   if (players.empty())
       return;
    PageState before = StateOf(m_page);
-   SetShownRect(*player, MovedRect(ShownRect(*player), dx, dy));
+   const POINT delta = GroupDelta(rects, dx, dy);
+   for (std::size_t i = 0; i < players.size(); ++i)
+      SetShownRect(*players[i], MovedRect(rects[i], delta.x, delta.y));
    Commit("Move", std::move(before));
 }
 
@@ -179,15 +187,123 @@ void DesignDocument::EndGesture(const char* label)
    Commit(label, std::move(before));
 }
 
-void DesignDocument::Delete(int id)
+void DesignDocument::CancelGesture()
+{
+   if (!m_gesture)
+      return;
+   Restore(m_page, *m_gesture);
+   m_gesture.reset();
+}
+
+void DesignDocument::SetRects(const std::vector<std::pair<int, RECT>>& rects, const char* label)
+{
+   PageState before = StateOf(m_page);
+   for (const auto& [id, rect] : rects)
+      if (project::Player* player = Find(id))
+         SetShownRect(*player, AtLeast(MovedRect(rect, 0, 0), MinimumSize(id)));
+   Commit(label, std::move(before));
+}
+
+void DesignDocument::Delete(const std::vector<int>& ids)
 {
    auto& players = Page().players;
-   const auto it = std::find_if(players.begin(), players.end(), [id](const auto& player) { return player->id == id; });
-   if (it == players.end())
-      return;
    PageState before = StateOf(m_page);
-   players.erase(it);
+   // What is erased is deleted through the module here.
+   std::erase_if(players,
+                 [&](const auto& player) { return std::find(ids.begin(), ids.end(), player->id) != ids.end(); });
    Commit("Delete", std::move(before));
+}
+
+std::vector<project::PlayerData> DesignDocument::Copy(const std::vector<int>& ids) const
+{
+   std::vector<project::PlayerData> copied;
+   for (const auto& player : m_project.pages[m_page].players)
+      if (std::find(ids.begin(), ids.end(), player->id) != ids.end())
+         copied.push_back(project::PlayerToData(*player));
+   return copied;
+}
+
+std::vector<int> DesignDocument::Paste(const std::vector<project::PlayerData>& copied, POINT offset, const char* label)
+{
+   std::vector<int> ids;
+   if (copied.empty())
+      return ids;
+   PageState before = StateOf(m_page);
+   for (const project::PlayerData& data : copied) {
+      // The original may be gone (cut, or on a page since removed): the copy is made from what
+      // was copied, as loading would make it, and placed as Insert places a player like it.
+      const std::unique_ptr<project::Player> original =
+          project::PlayerFromData(Module(), data, Page().currentBreakpoint, "the player copied");
+      const RECT at = MovedRect(data.rect, offset.x, offset.y);
+      const project::Player& player = m_project.AddPlayer(
+          Page(), {.at = POINT{at.left, at.top}, .size = SIZE{RectWidth(at), RectHeight(at)}, .like = original.get()});
+      ids.push_back(player.id);
+   }
+   Commit(label, std::move(before));
+   return ids;
+}
+
+void DesignDocument::BringToFront(const std::vector<int>& ids)
+{
+   auto& players = Page().players;
+   PageState before = StateOf(m_page);
+   std::stable_partition(players.begin(), players.end(), [&](const auto& player) {
+      return std::find(ids.begin(), ids.end(), player->id) == ids.end();
+   });
+   Commit("Order", std::move(before));
+}
+
+void DesignDocument::SendToBack(const std::vector<int>& ids)
+{
+   auto& players = Page().players;
+   PageState before = StateOf(m_page);
+   std::stable_partition(players.begin(), players.end(), [&](const auto& player) {
+      return std::find(ids.begin(), ids.end(), player->id) != ids.end();
+   });
+   Commit("Order", std::move(before));
+}
+
+void DesignDocument::CheckPageName(const CString& fileName, const project::Page* besides) const
+{
+   if (const std::string problem = m_project.NewPageNameProblem(fileName.ToUtf8(), besides); !problem.empty())
+      throw project::ProjectError(problem);
+}
+
+void DesignDocument::AddPage(const CString& fileName, const CString& title)
+{
+   CheckPageName(fileName, nullptr);
+   std::vector<project::PageData> before = Pages();
+   project::Page page;
+   page.fileName = fileName;
+   page.title = title;
+   m_project.pages.push_back(std::move(page));
+   m_page = m_project.pages.size() - 1;
+   CommitPages("Add page", std::move(before));
+}
+
+void DesignDocument::RenamePage(std::size_t index, const CString& fileName)
+{
+   if (index >= m_project.pages.size())
+      return;
+   CheckPageName(fileName, &m_project.pages[index]);
+   if (m_project.pages[index].fileName == fileName)
+      return;
+   std::vector<project::PageData> before = Pages();
+   m_project.pages[index].fileName = fileName;
+   m_page = index;
+   CommitPages("Rename page", std::move(before));
+}
+
+void DesignDocument::RemovePage(std::size_t index)
+{
+   if (index >= m_project.pages.size())
+      return;
+   if (m_project.pages.size() == 1)
+      throw project::ProjectError("the last page of a project cannot be removed");
+   std::vector<project::PageData> before = Pages();
+   m_project.pages.erase(m_project.pages.begin() + static_cast<std::ptrdiff_t>(index));
+   m_page = std::min(index, m_project.pages.size() - 1);
+   CommitPages("Remove page", std::move(before));
 }
 
 bool DesignDocument::EditProperties(int id, HWND parent)
@@ -215,9 +331,12 @@ std::optional<std::size_t> DesignDocument::Undo()
    const Edit* edit = m_history.Undo();
    if (!edit)
       return std::nullopt;
-   Restore(edit->page, edit->before);
-   m_page = edit->page;
-   return edit->page;
+   if (edit->pageList)
+      RestorePages(edit->pagesBefore);
+   else
+      Restore(edit->page, edit->before);
+   m_page = std::min(edit->page, m_project.pages.size() - 1);
+   return m_page;
 }
 
 std::optional<std::size_t> DesignDocument::Redo()
@@ -225,9 +344,12 @@ std::optional<std::size_t> DesignDocument::Redo()
    const Edit* edit = m_history.Redo();
    if (!edit)
       return std::nullopt;
-   Restore(edit->page, edit->after);
-   m_page = edit->page;
-   return edit->page;
+   if (edit->pageList)
+      RestorePages(edit->pagesAfter);
+   else
+      Restore(edit->page, edit->after);
+   m_page = std::min(edit->page, m_project.pages.size() - 1);
+   return m_page;
 }
 
 bool DesignDocument::IsModified() const
@@ -318,8 +440,45 @@ bool DesignDocument::Commit(const char* label, PageState before)
    PageState after = StateOf(m_page);
    if (SameState(before, after))
       return false;
-   m_history.Push(Edit{label, m_page, std::move(before), std::move(after)});
+   m_history.Push(Edit{label, m_page, std::move(before), std::move(after), false, {}, {}});
    return true;
+}
+
+std::vector<project::PageData> DesignDocument::Pages() const
+{
+   return m_project.ToData().pages;
+}
+
+void DesignDocument::RestorePages(const std::vector<project::PageData>& pages)
+{
+   // A page that is as it was keeps its objects; any other is made anew from its data.
+   std::vector<project::Page> restored;
+   for (std::size_t i = 0; i < pages.size(); ++i) {
+      const project::PageData& data = pages[i];
+      auto live = std::find_if(m_project.pages.begin(), m_project.pages.end(),
+                               [&](const project::Page& page) { return page.fileName == data.fileName; });
+      project::Page page;
+      if (live != m_project.pages.end()) {
+         page = std::move(*live);
+         m_project.pages.erase(live);
+      }
+      page.fileName = data.fileName;
+      page.title = data.title;
+      page.later = data.later;
+      restored.push_back(std::move(page));
+   }
+   m_project.pages = std::move(restored);
+   for (std::size_t i = 0; i < pages.size(); ++i) {
+      const project::PageData& data = pages[i];
+      PageState state{data.currentBreakpoint, data.breakpoints, data.players};
+      Restore(i, state);
+   }
+}
+
+void DesignDocument::CommitPages(const char* label, std::vector<project::PageData> before)
+{
+   Edit edit{label, m_page, {}, {}, true, std::move(before), Pages()};
+   m_history.Push(std::move(edit));
 }
 
 std::vector<BYTE> DesignDocument::Bytes() const

@@ -52,17 +52,40 @@ public:
 
    // A new player at its defaults, placed where no other player's corner is; returns its id.
    int Place();
-   // Moves a player by (dx, dy) in one step. On a breakpoint, moving or sizing a player sets its
-   // place there, and every other player without one there gets the place where it is shown, so
-   // that nothing else moves.
-   void Nudge(int id, int dx, int dy);
+   // Moves players by (dx, dy) in one step, together: at the page's edge the whole group stops.
+   // On a breakpoint, moving or sizing a player sets its place there, and every other player
+   // without one there gets the place where it is shown, so that nothing else moves.
+   void Nudge(int id, int dx, int dy) { Nudge(std::vector<int>{id}, dx, dy); }
+   void Nudge(const std::vector<int>& ids, int dx, int dy);
    // A drag: the page's state is taken at the start, rectangles change live, and the end makes
    // one step of it (none when nothing changed).
    void BeginGesture();
    void SetRectLive(int id, const RECT& rect);
    void EndGesture(const char* label);
-   // Removes a player; its object is deleted through the module.
-   void Delete(int id);
+   // Puts back the page as it was when the gesture began (Escape during a drag); no step.
+   void CancelGesture();
+   // Sets several rectangles in one step (align, distribute).
+   void SetRects(const std::vector<std::pair<int, RECT>>& rects, const char* label);
+   // Removes players in one step; their objects are deleted through the module.
+   void Delete(int id) { Delete(std::vector<int>{id}); }
+   void Delete(const std::vector<int>& ids);
+
+   // What copying keeps of players of the page shown (in stacking order): what the file stores.
+   std::vector<project::PlayerData> Copy(const std::vector<int>& ids) const;
+   // New players on the page shown made like the copied ones (their settings and tracks, as
+   // Insert makes a player like another: a new id and identifier), each moved by offset from
+   // where its original stood; one step. Returns their ids.
+   std::vector<int> Paste(const std::vector<project::PlayerData>& copied, POINT offset, const char* label = "Paste");
+   // Stacking: the page's order is the order players are drawn in, the last on top.
+   void BringToFront(const std::vector<int>& ids);
+   void SendToBack(const std::vector<int>& ids);
+
+   // The page list, each change one step: a page added after the others (empty, at the base
+   // width), a page's file name changed, a page removed (never the last one). A name that
+   // Project::NewPageNameProblem finds fault with is refused with ProjectError.
+   void AddPage(const CString& fileName, const CString& title);
+   void RenamePage(std::size_t index, const CString& fileName);
+   void RemovePage(std::size_t index);
    // Opens the player's properties dialog over parent; true when OK changed anything.
    bool EditProperties(int id, HWND parent);
    // Switches the page and every player on it to a breakpoint (-1: the base width).
@@ -95,6 +118,10 @@ private:
    void SetShownRect(project::Player& player, const RECT& rect);
    // Makes one step from before to the page's state now; false (no step) when they are the same.
    bool Commit(const char* label, PageState before);
+   std::vector<project::PageData> Pages() const;
+   void RestorePages(const std::vector<project::PageData>& pages);
+   void CommitPages(const char* label, std::vector<project::PageData> before);
+   void CheckPageName(const CString& fileName, const project::Page* besides) const;
    std::vector<BYTE> Bytes() const;
 
    std::string m_path;

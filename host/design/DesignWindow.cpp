@@ -8,13 +8,17 @@
 #include "platform/wnd/HostWidget_p.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -28,6 +32,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <tuple>
 
 namespace design {
 
@@ -35,6 +40,7 @@ namespace {
 
 constexpr int kAddBreakpoint = INT_MIN; // the selector's last item: ask for a new width
 constexpr int kWidestBreakpoint = 8192;
+constexpr int kPasteStep = 16; // how far each paste or duplicate lands from what it copies
 
 QString Text(const std::string& utf8)
 {
@@ -53,26 +59,24 @@ DesignWindow::DesignWindow(DesignDocument& document) : m_document(document)
    setObjectName(QStringLiteral("design-window"));
    resize(1200, 760);
 
-   m_pages = new QListWidget;
-   m_pages->setObjectName(QStringLiteral("page-list"));
-   for (const project::Page& page : m_document.Project().pages)
-      m_pages->addItem(Text(page.title) + QStringLiteral("  (") + Text(page.fileName) + QStringLiteral(")"));
-   m_pages->setCurrentRow(static_cast<int>(m_document.PageIndex()));
-   connect(m_pages, &QListWidget::currentRowChanged, this, [this](int row) { ShowPage(row); });
-
    m_canvas = new PageCanvas(m_document);
    m_canvas->onSelectionChanged = [this] { Refresh(); };
    m_canvas->onEdited = [this] { Refresh(); };
    m_canvas->onOpenPlayer = [this](int id) { OpenPlayer(id); };
+   m_canvas->onZoomed = [this] { Refresh(); };
+   m_canvas->onMenu = [this](const QPoint& global) { ShowMenu(global); };
+   m_canvas->onDragging = [this](const RECT& r) {
+      m_status->setText(QStringLiteral("%1, %2 - %3 x %4").arg(r.left).arg(r.top).arg(RectWidth(r)).arg(RectHeight(r)));
+   };
    m_scroll = new QScrollArea;
    m_scroll->setWidget(m_canvas);
    m_scroll->setWidgetResizable(true);
 
    auto* split = new QSplitter;
-   split->addWidget(m_pages);
+   split->addWidget(BuildPageList());
    split->addWidget(m_scroll);
    split->setStretchFactor(1, 1);
-   split->setSizes({180, 1020});
+   split->setSizes({200, 1000});
    setCentralWidget(split);
 
    m_panel = new PublishPanel(this);
@@ -84,8 +88,292 @@ DesignWindow::DesignWindow(DesignDocument& document) : m_document(document)
    statusBar()->addWidget(m_status, 1);
 
    BuildToolbar();
+   BuildMenus();
    Refresh();
    m_canvas->setFocus();
+}
+
+QWidget* DesignWindow::BuildPageList()
+{
+   m_pages = new QListWidget;
+   m_pages->setObjectName(QStringLiteral("page-list"));
+   FillPageList();
+   connect(m_pages, &QListWidget::currentRowChanged, this, [this](int row) { ShowPage(row); });
+   auto* buttons = new QHBoxLayout;
+   buttons->setContentsMargins(2, 2, 2, 2);
+   buttons->setSpacing(2);
+   for (auto [name, text, tip, slot] :
+        {std::tuple{"page-add", "Add...", "Add a page after the others", &DesignWindow::AddPage},
+         std::tuple{"page-rename", "Rename...", "Change the file name of the page shown", &DesignWindow::RenamePage},
+         std::tuple{"page-remove", "Remove", "Remove the page shown and its players", &DesignWindow::RemovePage}}) {
+      auto* button = new QToolButton;
+      button->setObjectName(QString::fromLatin1(name));
+      button->setText(QString::fromLatin1(text));
+      button->setToolTip(QString::fromLatin1(tip));
+      button->setAutoRaise(true);
+      connect(button, &QToolButton::clicked, this, [this, slot = slot] { (this->*slot)(); });
+      buttons->addWidget(button);
+   }
+   buttons->addStretch(1);
+   auto* box = new QWidget;
+   auto* layout = new QVBoxLayout(box);
+   layout->setContentsMargins(0, 0, 0, 0);
+   layout->setSpacing(0);
+   layout->addWidget(m_pages, 1);
+   layout->addLayout(buttons);
+   return box;
+}
+
+void DesignWindow::FillPageList()
+{
+   const QSignalBlocker quiet(m_pages);
+   m_pages->clear();
+   for (const project::Page& page : m_document.Project().pages)
+      m_pages->addItem(Text(page.title) + QStringLiteral("  (") + Text(page.fileName) + QStringLiteral(")"));
+   m_pages->setCurrentRow(static_cast<int>(m_document.PageIndex()));
+}
+
+void DesignWindow::BuildMenus()
+{
+   const auto add = [this](QMenu* menu, const char* name, const QString& text, QKeySequence keys, auto slot) {
+      QAction* action = menu->addAction(text);
+      action->setObjectName(QString::fromLatin1(name));
+      if (!keys.isEmpty())
+         action->setShortcut(keys);
+      connect(action, &QAction::triggered, this, slot);
+      return action;
+   };
+   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+   file->addAction(m_save);
+   m_saveAs =
+       add(file, "save-as", QStringLiteral("Save &As..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] {
+          const QString path = QFileDialog::getSaveFileName(
+              this, QStringLiteral("Save the project as"), QFileInfo(Text(m_document.Path())).absolutePath(),
+              QStringLiteral("Pagelathe projects (*.plp)"), nullptr, QFileDialog::DontUseNativeDialog);
+          if (!path.isEmpty())
+             SaveAs(path);
+       });
+
+   QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+   edit->addAction(m_undo);
+   edit->addAction(m_redo);
+   edit->addSeparator();
+   m_copy = add(edit, "copy", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), [this] { Copy(); });
+   m_paste = add(edit, "paste", QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), [this] { Paste(); });
+   m_duplicate = add(edit, "duplicate", QStringLiteral("D&uplicate"), QKeySequence(Qt::CTRL | Qt::Key_D),
+                     [this] { Duplicate(); });
+   // Delete and Enter are the canvas's own keys, so these two take no shortcut of their own.
+   m_delete = add(edit, "delete", QStringLiteral("&Delete\tDel"), {}, [this] { DeleteSelection(); });
+   m_properties = add(edit, "properties", QStringLiteral("P&roperties...\tEnter"), {},
+                      [this] { OpenPlayer(m_canvas->Selected()); });
+   edit->addSeparator();
+   add(edit, "select-all", QStringLiteral("Select &All"), QKeySequence(Qt::CTRL | Qt::Key_A),
+       [this] { m_canvas->SelectAll(); });
+
+   QMenu* arrange = menuBar()->addMenu(QStringLiteral("&Arrange"));
+   m_front = add(arrange, "bring-to-front", QStringLiteral("Bring to &Front"),
+                 QKeySequence(Qt::CTRL | Qt::Key_BracketRight), [this] { BringToFront(); });
+   m_back = add(arrange, "send-to-back", QStringLiteral("Send to &Back"), QKeySequence(Qt::CTRL | Qt::Key_BracketLeft),
+                [this] { SendToBack(); });
+   arrange->addSeparator();
+   for (auto [name, text, alignment] : {std::tuple{"align-left", "Align &Left Edges", Alignment::Left},
+                                        std::tuple{"align-centre", "Align &Centres", Alignment::Centre},
+                                        std::tuple{"align-right", "Align &Right Edges", Alignment::Right},
+                                        std::tuple{"align-top", "Align &Top Edges", Alignment::Top},
+                                        std::tuple{"align-middle", "Align &Middles", Alignment::Middle},
+                                        std::tuple{"align-bottom", "Align Botto&m Edges", Alignment::Bottom}})
+      m_arrange.push_back(
+          add(arrange, name, QString::fromLatin1(text), {}, [this, alignment = alignment] { Align(alignment); }));
+   arrange->addSeparator();
+   m_arrange.push_back(
+       add(arrange, "distribute-across", QStringLiteral("Distribute &Across"), {}, [this] { Distribute(true); }));
+   m_arrange.push_back(
+       add(arrange, "distribute-down", QStringLiteral("Distribute &Down"), {}, [this] { Distribute(false); }));
+
+   QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+   QAction* in = add(view, "zoom-in", QStringLiteral("Zoom &In"), QKeySequence(Qt::CTRL | Qt::Key_Plus),
+                     [this] { m_canvas->ZoomIn(); });
+   in->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+   add(view, "zoom-out", QStringLiteral("Zoom &Out"), QKeySequence(Qt::CTRL | Qt::Key_Minus),
+       [this] { m_canvas->ZoomOut(); });
+   add(view, "zoom-reset", QStringLiteral("&Actual Size"), QKeySequence(Qt::CTRL | Qt::Key_0),
+       [this] { m_canvas->SetZoom(1.0); });
+}
+
+void DesignWindow::ShowMenu(const QPoint& global)
+{
+   QMenu menu(this);
+   menu.setObjectName(QStringLiteral("canvas-menu"));
+   if (m_canvas->Selection().empty()) {
+      menu.addAction(m_paste);
+      menu.addAction(findChild<QAction*>(QStringLiteral("select-all")));
+   } else {
+      menu.addAction(m_properties);
+      menu.addAction(m_duplicate);
+      menu.addAction(m_delete);
+      menu.addSeparator();
+      menu.addAction(m_front);
+      menu.addAction(m_back);
+   }
+   menu.exec(global);
+}
+
+void DesignWindow::Arranged()
+{
+   m_canvas->Reload();
+   Refresh();
+}
+
+bool DesignWindow::Refused(const std::exception& e)
+{
+   QMessageBox::warning(this, windowTitle(), QString::fromUtf8(e.what()));
+   return false;
+}
+
+void DesignWindow::Copy()
+{
+   if (m_canvas->Selection().empty())
+      return;
+   m_clipboard = m_document.Copy(m_canvas->Selection());
+   m_pastes = 0;
+   Refresh();
+}
+
+void DesignWindow::Paste()
+{
+   if (m_clipboard.empty())
+      return;
+   ++m_pastes;
+   const std::vector<int> ids = m_document.Paste(m_clipboard, POINT{kPasteStep * m_pastes, kPasteStep * m_pastes});
+   Arranged();
+   m_canvas->SelectMany(ids);
+}
+
+void DesignWindow::Duplicate()
+{
+   if (m_canvas->Selection().empty())
+      return;
+   const std::vector<int> ids =
+       m_document.Paste(m_document.Copy(m_canvas->Selection()), POINT{kPasteStep, kPasteStep}, "Duplicate");
+   Arranged();
+   m_canvas->SelectMany(ids);
+}
+
+void DesignWindow::DeleteSelection()
+{
+   if (m_canvas->Selection().empty())
+      return;
+   m_document.Delete(m_canvas->Selection());
+   m_canvas->Select(0);
+   Arranged();
+}
+
+void DesignWindow::BringToFront()
+{
+   m_document.BringToFront(m_canvas->Selection());
+   Arranged();
+}
+
+void DesignWindow::SendToBack()
+{
+   m_document.SendToBack(m_canvas->Selection());
+   Arranged();
+}
+
+void DesignWindow::Align(Alignment alignment)
+{
+   std::vector<int> ids;
+   std::vector<RECT> rects;
+   for (int id : m_canvas->Selection())
+      if (const project::Player* player = m_document.Find(id)) {
+         ids.push_back(id);
+         rects.push_back(m_document.ShownRect(*player));
+      }
+   if (ids.size() < 2)
+      return;
+   const std::vector<RECT> aligned = Aligned(rects, alignment);
+   std::vector<std::pair<int, RECT>> changes;
+   for (std::size_t i = 0; i < ids.size(); ++i)
+      changes.emplace_back(ids[i], aligned[i]);
+   m_document.SetRects(changes, "Align");
+   Arranged();
+}
+
+void DesignWindow::Distribute(bool horizontal)
+{
+   std::vector<int> ids;
+   std::vector<RECT> rects;
+   for (int id : m_canvas->Selection())
+      if (const project::Player* player = m_document.Find(id)) {
+         ids.push_back(id);
+         rects.push_back(m_document.ShownRect(*player));
+      }
+   if (ids.size() < 3)
+      return;
+   const std::vector<RECT> spaced = Distributed(rects, horizontal);
+   std::vector<std::pair<int, RECT>> changes;
+   for (std::size_t i = 0; i < ids.size(); ++i)
+      changes.emplace_back(ids[i], spaced[i]);
+   m_document.SetRects(changes, "Distribute");
+   Arranged();
+}
+
+void DesignWindow::AddPage()
+{
+   int n = static_cast<int>(m_document.Project().pages.size()) + 1;
+   while (m_document.Project().FindPage(CString::FromUtf8("page" + std::to_string(n) + ".html")))
+      ++n;
+   bool ok = false;
+   const QString name =
+       QInputDialog::getText(this, QStringLiteral("Add a page"), QStringLiteral("File name of the page:"),
+                             QLineEdit::Normal, QStringLiteral("page%1.html").arg(n), &ok);
+   if (!ok)
+      return;
+   try {
+      m_document.AddPage(CString::FromUtf8(name.toStdString()), project::Project::DefaultPageTitle(name.toStdString()));
+   } catch (const std::exception& e) {
+      Refused(e);
+      return;
+   }
+   PageReplaced();
+}
+
+void DesignWindow::RenamePage()
+{
+   bool ok = false;
+   const QString name =
+       QInputDialog::getText(this, QStringLiteral("Rename the page"), QStringLiteral("New file name of the page:"),
+                             QLineEdit::Normal, Text(m_document.Page().fileName), &ok);
+   if (!ok)
+      return;
+   try {
+      m_document.RenamePage(m_document.PageIndex(), CString::FromUtf8(name.toStdString()));
+   } catch (const std::exception& e) {
+      Refused(e);
+      return;
+   }
+   PageReplaced();
+}
+
+void DesignWindow::RemovePage()
+{
+   if (m_document.Project().pages.size() == 1) {
+      QMessageBox::information(this, windowTitle(), QStringLiteral("A project keeps at least one page."));
+      return;
+   }
+   const project::Page& page = m_document.Page();
+   const auto answer = QMessageBox::question(
+       this, windowTitle(),
+       QStringLiteral("Remove the page %1 and its %2 player(s)?").arg(Text(page.fileName)).arg(page.players.size()));
+   if (answer != QMessageBox::Yes)
+      return;
+   try {
+      m_document.RemovePage(m_document.PageIndex());
+   } catch (const std::exception& e) {
+      Refused(e);
+      return;
+   }
+   PageReplaced();
 }
 
 void DesignWindow::BuildToolbar()
@@ -223,17 +511,26 @@ bool DesignWindow::Reload()
       QMessageBox::warning(this, windowTitle(), QStringLiteral("The project could not be read again:\n") + e.what());
       return false;
    }
-   {
-      const QSignalBlocker quiet(m_pages);
-      m_pages->clear();
-      for (const project::Page& page : m_document.Project().pages)
-         m_pages->addItem(Text(page.title) + QStringLiteral("  (") + Text(page.fileName) + QStringLiteral(")"));
-      m_pages->setCurrentRow(static_cast<int>(m_document.PageIndex()));
-   }
+   FillPageList();
    m_canvas->Select(0);
    m_canvas->Reload();
    Refresh();
    statusBar()->showMessage(QStringLiteral("Read again from ") + Text(m_document.Path()), 3000);
+   return true;
+}
+
+bool DesignWindow::SaveAs(const QString& path)
+{
+   if (QFileInfo(path) == QFileInfo(Text(m_document.Path())))
+      return Save();
+   try {
+      m_document.SaveAs(path.toStdString());
+   } catch (const std::exception& e) {
+      QMessageBox::warning(this, windowTitle(), QStringLiteral("The project was not saved:\n") + e.what());
+      return false;
+   }
+   Refresh();
+   statusBar()->showMessage(QStringLiteral("Saved ") + Text(m_document.Path()), 3000);
    return true;
 }
 
@@ -275,8 +572,7 @@ void DesignWindow::ShowPage(int row)
 
 void DesignWindow::PageReplaced()
 {
-   const QSignalBlocker quiet(m_pages);
-   m_pages->setCurrentRow(static_cast<int>(m_document.PageIndex()));
+   FillPageList();
    m_canvas->Reload();
    Refresh();
 }
@@ -291,6 +587,16 @@ void DesignWindow::Refresh()
    m_undo->setText(history.CanUndo() ? QStringLiteral("Undo ") + Text(history.UndoLabel()) : QStringLiteral("Undo"));
    m_redo->setEnabled(history.CanRedo());
    m_redo->setText(history.CanRedo() ? QStringLiteral("Redo ") + Text(history.RedoLabel()) : QStringLiteral("Redo"));
+
+   const std::size_t selected = m_canvas->Selection().size();
+   if (m_copy) {
+      for (QAction* action : {m_copy, m_duplicate, m_delete, m_front, m_back})
+         action->setEnabled(selected > 0);
+      m_properties->setEnabled(selected == 1);
+      m_paste->setEnabled(!m_clipboard.empty());
+      for (std::size_t i = 0; i < m_arrange.size(); ++i)
+         m_arrange[i]->setEnabled(selected >= (i + 2 < m_arrange.size() ? 2u : 3u));
+   }
 
    const project::Page& page = m_document.Page();
    {
@@ -310,7 +616,22 @@ void DesignWindow::Refresh()
    QString status = Text(page.title) + QStringLiteral(" - %1 player(s) - ").arg(page.players.size()) +
                     (page.currentBreakpoint == -1 ? QStringLiteral("base width")
                                                   : QStringLiteral("breakpoint %1 px").arg(page.currentBreakpoint));
-   if (const project::Player* player = m_document.Find(m_canvas->Selected())) {
+   if (m_canvas->Zoom() != 1.0)
+      status += QStringLiteral(" - zoom %1 %").arg(qRound(m_canvas->Zoom() * 100));
+   if (selected > 1) {
+      const std::vector<int>& ids = m_canvas->Selection();
+      std::vector<RECT> rects;
+      for (int id : ids)
+         if (const project::Player* player = m_document.Find(id))
+            rects.push_back(m_document.ShownRect(*player));
+      const RECT b = Bounds(rects);
+      status += QStringLiteral(" - %1 players selected, together at %2, %3, %4 x %5")
+                    .arg(selected)
+                    .arg(b.left)
+                    .arg(b.top)
+                    .arg(RectWidth(b))
+                    .arg(RectHeight(b));
+   } else if (const project::Player* player = m_document.Find(m_canvas->Selected())) {
       const RECT r = m_document.ShownRect(*player);
       const SIZE minimum = m_document.MinimumSize(player->id);
       status += QStringLiteral(" - %1 at %2, %3, %4 x %5 (at least %6 x %7)")

@@ -1,11 +1,16 @@
-// The design view's main window: the project's pages on the left, the page canvas, a toolbar
-// (the module's own button to place a player, undo, redo, save, the breakpoint selector,
+// The design view's main window: the project's pages on the left (with buttons to add, rename
+// and remove pages), the page canvas, menus for editing, arranging and zooming, a toolbar (the
+// module's own button to place a player, undo, redo, save, the breakpoint selector,
 // publishing), a status line, and the publishing panel.
 #pragma once
+
+#include "host/design/PlayerGeometry.h"
+#include "host/project/ProjectFormat.h"
 
 #include <QMainWindow>
 
 #include <string>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -34,9 +39,22 @@ public:
    // false when the file was not written (the user is told why, or chose not to): when another
    // program changed it since, the user chooses between reloading it and overwriting it.
    bool Save();
-   bool Reload(); // reads the file again, dropping the changes made here
+   bool Reload();                    // reads the file again, dropping the changes made here
+   bool SaveAs(const QString& path); // writes to path, the project's file from then on
    void SwitchBreakpoint(int breakpoint);
    void PublishTo(const QString& folder);
+   void Copy();
+   void Paste();
+   void Duplicate();
+   void DeleteSelection();
+   void BringToFront();
+   void SendToBack();
+   void Align(Alignment alignment);
+   void Distribute(bool horizontal);
+   // The page list's buttons; each asks for what it needs (a name, a confirmation).
+   void AddPage();
+   void RenamePage();
+   void RemovePage();
    void OpenInBrowser();
 
 protected:
@@ -44,6 +62,12 @@ protected:
 
 private:
    void BuildToolbar();
+   void BuildMenus();
+   QWidget* BuildPageList();
+   void FillPageList();
+   void ShowMenu(const QPoint& global);
+   void Arranged();                       // after an edit made from a menu
+   bool Refused(const std::exception& e); // tells the user; always false
    void ChooseBreakpoint(int index);
    void ShowPage(int row);
    void Refresh();      // title, actions, breakpoint selector, status line
@@ -60,6 +84,17 @@ private:
    QAction* m_undo;
    QAction* m_redo;
    QAction* m_save;
+   QAction* m_saveAs = nullptr;
+   QAction* m_copy = nullptr;
+   QAction* m_paste = nullptr;
+   QAction* m_duplicate = nullptr;
+   QAction* m_delete = nullptr;
+   QAction* m_properties = nullptr;
+   QAction* m_front = nullptr;
+   QAction* m_back = nullptr;
+   std::vector<QAction*> m_arrange; // align and distribute: enabled for two and three players
+   std::vector<project::PlayerData> m_clipboard;
+   int m_pastes = 0;            // pastes since the last copy: each lands a step further from the original
    std::string m_previewFolder; // made on the first "Open in browser", reused after
 };
 

@@ -23,13 +23,20 @@ struct PageState {
 bool SameState(const PageState& a, const PageState& b);
 
 // Every label an edit may have: the window keeps room for the longest in its Undo and Redo.
-inline constexpr const char* kEditLabels[] = {"Move", "Resize", "Place", "Delete", "Properties", "Breakpoint"};
+inline constexpr const char* kEditLabels[] = {"Move",       "Resize",   "Place",       "Delete",     "Properties",
+                                              "Breakpoint", "Paste",    "Duplicate",   "Order",      "Align",
+                                              "Distribute", "Add page", "Rename page", "Remove page"};
 
 struct Edit {
    std::string label; // one of kEditLabels
    std::size_t page = 0;
    PageState before;
    PageState after;
+   // An edit of the page list (adding, renaming, removing a page) keeps every page instead,
+   // as the project file stores them.
+   bool pageList = false;
+   std::vector<project::PageData> pagesBefore;
+   std::vector<project::PageData> pagesAfter;
 };
 
 class EditHistory {

@@ -6,6 +6,8 @@
 #include "platform/afx/WinTypes.h"
 
 #include <array>
+#include <optional>
+#include <vector>
 
 namespace design {
 
@@ -31,5 +33,37 @@ RECT ResizedRect(const RECT& rect, Handle handle, int dx, int dy, SIZE minimum);
 RECT AtLeast(const RECT& rect, SIZE minimum);
 // Whether a and b have the same four edges.
 bool SameRect(const RECT& a, const RECT& b);
+
+// rect resized by a handle as ResizedRect does, keeping the width-to-height ratio it had: a
+// corner follows whichever of dx and dy asks for the larger change, an edge handle also moves
+// the edge after it (right for Top and Bottom, bottom for Left and Right).
+RECT ResizedKeepingAspect(const RECT& rect, Handle handle, int dx, int dy, SIZE minimum);
+
+// The smallest rectangle holding all of rects (empty for none).
+RECT Bounds(const std::vector<RECT>& rects);
+// (dx, dy) made no further up or left than keeps every one of rects on the page, so that a
+// group moved together keeps its shape at the page's edge.
+POINT GroupDelta(const std::vector<RECT>& rects, int dx, int dy);
+
+// Where snapping puts a group being moved: the adjusted move and the guide lines that show
+// which other player's edge or centre it lines up with (none when it snapped to the grid).
+struct Snap {
+   int dx = 0, dy = 0;
+   std::optional<int> guideX; // a vertical line at this x
+   std::optional<int> guideY; // a horizontal line at this y
+};
+inline constexpr int kGrid = 8;      // the grid's spacing, in pixels
+inline constexpr int kSnapReach = 6; // how near an edge or centre must come to snap, in pixels
+
+// Snaps bounds moved by (dx, dy): each axis lines one of its edges or its centre up with the
+// nearest edge or centre of others within reach, or else puts its left and top edges on the grid.
+Snap SnapMove(const RECT& bounds, int dx, int dy, const std::vector<RECT>& others, int reach = kSnapReach);
+
+enum class Alignment { Left, Centre, Right, Top, Middle, Bottom };
+// rects lined up on the edge or centre line of their bounds.
+std::vector<RECT> Aligned(const std::vector<RECT>& rects, Alignment alignment);
+// rects spaced evenly across (horizontal) or down their bounds: the first and last stay, the
+// gaps between neighbours become equal. Fewer than three are left as they are.
+std::vector<RECT> Distributed(const std::vector<RECT>& rects, bool horizontal);
 
 } // namespace design

@@ -2,10 +2,12 @@
 #include "host/project/ProjectFile.h"
 
 #include "extension/SettingsRanges.h"
+#include "host/PageFileName.h"
 #include "host/project/ProjectBounds.h"
 #include "platform/afx/Archive.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 namespace project {
@@ -139,6 +141,25 @@ Player& Project::AddPlayer(Page& page, const Placement& placement)
    player->object->Move(&player->rect);
    page.players.push_back(std::move(player));
    return *page.players.back();
+}
+
+std::string Project::NewPageNameProblem(const std::string& name, const Page* besides) const
+{
+   if (!IsPageFileName(name))
+      return PageFileNameProblem(name);
+   const auto lower = [](std::string text) {
+      std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+      return text;
+   };
+   for (const Page& page : pages)
+      if (&page != besides && lower(page.fileName.ToUtf8()) == lower(name))
+         return "the project already has a page named \"" + page.fileName.ToUtf8() + "\"";
+   return std::string();
+}
+
+CString Project::DefaultPageTitle(const std::string& name)
+{
+   return CString::FromUtf8(name.substr(0, name.rfind('.')));
 }
 
 Page* Project::FindPage(const CString& fileName)

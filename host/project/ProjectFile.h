@@ -87,6 +87,13 @@ public:
    Page& PageOf(const Player& player);
    // The page with this file name, or null.
    Page* FindPage(const CString& fileName);
+   // What is wrong with name as the file name of a new or renamed page (besides: the page being
+   // renamed): the page file name rule, or another page's name in any case, since pages are
+   // published into one folder, which may not tell "About.html" from "about.html". Empty when
+   // nothing is.
+   std::string NewPageNameProblem(const std::string& name, const Page* besides = nullptr) const;
+   // The title a page gets when none is given: its file name without the extension.
+   static CString DefaultPageTitle(const std::string& name);
    // Adds a player to a page the one way every caller does (the design view's Insert, the
    // place command, a new project): the next free id, an identifier no player has, the
    // settings of the module's defaults or of placement.like, loaded for the page's breakpoint,

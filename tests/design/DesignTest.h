@@ -76,12 +76,17 @@ protected:
    const RECT& RectOf(int id) { return document->Find(id)->rect; }
    std::vector<BYTE> Now() { return Bytes(document->Project()); }
 
-   void Drag(QPoint from, QPoint to)
+   // A drag in two motions, with modifiers held while the mouse moves (Alt: no snapping).
+   void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = {})
    {
       QTest::mousePress(&Canvas(), Qt::LeftButton, {}, from);
-      QTest::mouseMove(&Canvas(), from + (to - from) / 2);
-      QTest::mouseMove(&Canvas(), to);
-      QTest::mouseRelease(&Canvas(), Qt::LeftButton, {}, to);
+      Move(from + (to - from) / 2, modifiers);
+      Move(to, modifiers);
+      QTest::mouseRelease(&Canvas(), Qt::LeftButton, modifiers, to);
+   }
+   void Move(QPoint to, Qt::KeyboardModifiers modifiers = {})
+   {
+      QTest::mouseEvent(QTest::MouseMove, &Canvas(), Qt::NoButton, modifiers, to);
    }
    void Key(int key, Qt::KeyboardModifiers modifiers = {})
    {
@@ -90,8 +95,11 @@ protected:
          window->activateWindow();
          ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
       }
-      QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(),
-                      static_cast<Qt::Key>(key), modifiers);
+      // A menu just closed may still hold the application's focus: the keys go to this window.
+      QWidget* target = QApplication::focusWidget();
+      if (!target || target->window() != window.get())
+         target = window->focusWidget() ? window->focusWidget() : window.get();
+      QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
    }
    QToolButton* Button(const char* action)
    {

@@ -1,8 +1,11 @@
-// Pictures of the design view for looking at: two players on a page, one of them selected
-// with its handles, and the page at a second breakpoint.
+// Pictures of the design view for looking at, and for the manual: two players on a page, one of
+// them selected with its handles, both selected, a drag snapping to the other's edge with its
+// guide line, the page zoomed out, and the page at a second breakpoint.
 //
-//    design_screenshots DIR    writes design-two-players.png, design-selected.png and
-//                              design-breakpoint.png into DIR
+//    design_screenshots DIR    writes design-two-players.png, design-selected.png,
+//                              design-multi-select.png, design-snap-guide.png, design-zoom.png
+//                              and design-breakpoint.png into DIR (the manual's pictures of
+//                              the gestures are these, in docs/manual)
 #include "host/ModuleLoader.h"
 #include "host/design/DesignDocument.h"
 #include "host/design/DesignWindow.h"
@@ -66,8 +69,23 @@ int main(int argc, char** argv)
       return true;
    };
    bool ok = shoot("design-two-players.png");
-   window.Canvas().Select(2);
+   design::PageCanvas& canvas = window.Canvas();
+   canvas.Select(2);
    ok = shoot("design-selected.png") && ok;
+   canvas.SelectAll();
+   ok = shoot("design-multi-select.png") && ok;
+   // The compact player dragged up and left, until its top meets the other's top: the guide
+   // shows along it. Escape puts it back.
+   canvas.Select(2);
+   const QPoint grip(1100, 300);
+   QTest::mousePress(&canvas, Qt::LeftButton, {}, grip);
+   QTest::mouseEvent(QTest::MouseMove, &canvas, Qt::NoButton, {}, grip + QPoint(-20, -4));
+   ok = shoot("design-snap-guide.png") && ok;
+   QTest::keyClick(&canvas, Qt::Key_Escape);
+   QTest::mouseRelease(&canvas, Qt::LeftButton, {}, grip + QPoint(-20, -4));
+   canvas.SetZoom(0.5);
+   ok = shoot("design-zoom.png") && ok;
+   canvas.SetZoom(1.0);
    window.SwitchBreakpoint(600);
    ok = shoot("design-breakpoint.png") && ok;
    std::filesystem::remove(file);

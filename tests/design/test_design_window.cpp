@@ -40,9 +40,10 @@ TEST_F(DesignWindowTest, PlaceDragResizeAndNudgeThenUndoAllTheWayBackToTheFileAn
    EXPECT_EQ(RectOf(id).top, 44);
    EXPECT_EQ(document->Find(id)->name, CString(L"player3"));
 
-   // Dragging its body moves it; the module is told with Move.
+   // Dragging its body moves it (with snapping held off, exactly as far); the module is told
+   // with Move.
    const RECT placed = RectOf(id);
-   Drag(Centre(placed), Centre(placed) + QPoint(100, 50));
+   Drag(Centre(placed), Centre(placed) + QPoint(100, 50), Qt::AltModifier);
    EXPECT_EQ(RectOf(id).left, placed.left + 100);
    EXPECT_EQ(RectOf(id).top, placed.top + 50);
    EXPECT_EQ(document->Find(id)->object->m_Rect.left, RectOf(id).left);
@@ -126,7 +127,7 @@ TEST_F(DesignWindowTest, ADragRepaintsOnlyThePlayersOldAndNewPlace)
    PaintSpy spy(&Canvas());
    const QPoint from = Centre(RectOf(1));
    QTest::mousePress(&Canvas(), Qt::LeftButton, {}, from);
-   QTest::mouseMove(&Canvas(), from + QPoint(6, 4));
+   Move(from + QPoint(6, 4), Qt::AltModifier);
    QApplication::processEvents();
    const QRect after(RectOf(1).left, RectOf(1).top, RectWidth(RectOf(1)), RectHeight(RectOf(1)));
    QTest::mouseRelease(&Canvas(), Qt::LeftButton, {}, from + QPoint(6, 4));
@@ -442,7 +443,7 @@ TEST_F(DesignWindowTest, ADragOnABreakpointSetsThePlacesThereAndLeavesTheBaseAlo
    EXPECT_TRUE(design::SameRect(document->ShownRect(first), RECT{8, 20, 471, 480}));
    EXPECT_TRUE(design::SameRect(document->ShownRect(second), RECT{8, 520, 471, 980}));
 
-   Drag(QPoint(200, 700), QPoint(205, 760));
+   Drag(QPoint(200, 700), QPoint(205, 760), Qt::AltModifier); // Alt: exactly as far, no snapping
    EXPECT_TRUE(design::SameRect(document->ShownRect(second), RECT{13, 580, 476, 1040}));
    EXPECT_TRUE(design::SameRect(document->ShownRect(first), RECT{8, 20, 471, 480}));
    ASSERT_EQ(second.places.size(), 1u);
