@@ -5,7 +5,7 @@
 
 __attribute__((constructor)) static void PluraModuleLoaded()
 {
-   PluraModuleAttach();
+   static_cast<void>(PluraModuleAttach()); // see above: nothing here can refuse the load
 }
 
 __attribute__((destructor)) static void PluraModuleUnloaded()

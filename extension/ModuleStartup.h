@@ -4,7 +4,7 @@
 #include "platform/afx/Resources.h"
 
 // Registers the module and puts its resources into the search chain. FALSE: the load must fail.
-BOOL PluraModuleAttach();
+[[nodiscard]] BOOL PluraModuleAttach();
 void PluraModuleDetach();
 // The module's own instance handle (its resource table).
 HINSTANCE PluraModuleInstance();

@@ -78,10 +78,10 @@ public:
 
    // Reads the file's bytes as Windows-1252 text (no byte-order mark is recognised) and parses
    // them; -2 without touching the document when the file cannot be read.
-   int LoadFile(const wchar_t* path);
+   [[nodiscard]] int LoadFile(const wchar_t* path);
    // Resets, tokenizes and, on success, builds the tree under m_Root. text may be the
    // document's own (a node's value).
-   int Parse(const wchar_t* text);
+   [[nodiscard]] int Parse(const wchar_t* text);
    void Reset();
 
    CJsonNode* GetFirstChild(CJsonNode& node);
@@ -93,7 +93,7 @@ public:
 
 private:
    // Tokenizes text (length characters and a NUL) and, on success, keeps it for the tree.
-   int ParseOwnText(JsonBuffer text, std::size_t length);
+   [[nodiscard]] int ParseOwnText(JsonBuffer text, std::size_t length);
 
    // The parsed text, a NUL written after each name and value: the nodes' texts refer to it.
    JsonBuffer m_Text;
@@ -105,7 +105,7 @@ private:
 
 // Tokenizes text (up to its first NUL) into tokens; the result code of Parse. Exposed for the
 // tests and benchmarks.
-int TokenizeJson(const wchar_t* text, std::size_t length, JsonTokens& tokens);
+[[nodiscard]] int TokenizeJson(const wchar_t* text, std::size_t length, JsonTokens& tokens);
 // Builds the tree of the tokens from token 0 into the document's root, its names and values
 // referring to text, which the builder writes a NUL into after each and which must outlive the
 // tree; returns the tokens consumed.

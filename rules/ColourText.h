@@ -9,4 +9,4 @@
 // "#RRGGBB", upper case; the top byte of the COLORREF is ignored.
 CString ColorToHex(COLORREF color);
 // "#RRGGBB" or "RRGGBB", either case, as a COLORREF; nothing for any other text.
-std::optional<COLORREF> ParseHexColor(std::string_view text);
+[[nodiscard]] std::optional<COLORREF> ParseHexColor(std::string_view text);

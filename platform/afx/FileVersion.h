@@ -16,4 +16,4 @@
 
 // The version text of the ELF file at path; nothing when the file cannot be read, is not an
 // ELF file or states no version.
-std::optional<std::string> GetFileVersionText(const std::string& path);
+[[nodiscard]] std::optional<std::string> GetFileVersionText(const std::string& path);

@@ -27,9 +27,9 @@ public:
    // The length when it was opened; the file may grow or shrink while it is read.
    std::size_t Size() const { return m_size; }
    // Reads up to count bytes, fewer only at the end of the file; -1 when a read fails.
-   std::ptrdiff_t Read(void* buffer, std::size_t count);
+   [[nodiscard]] std::ptrdiff_t Read(void* buffer, std::size_t count);
    // The open file's status now; false when fstat fails.
-   bool Stat(struct stat& info) const;
+   [[nodiscard]] bool Stat(struct stat& info) const;
    // For calls that take the open file itself, such as mmap; owned by this object.
    int Descriptor() const { return m_fd; }
 

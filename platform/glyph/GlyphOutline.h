@@ -77,7 +77,7 @@ public:
    // Appends the outline of one character, em size emSize pixels, centred horizontally and
    // vertically in layout. False (and nothing appended) when the character has no outline or
    // the outline is too large.
-   bool AddCharacterOutline(char32_t ch, float emSize, const RectF& layout, GlyphPath& path) const;
+   [[nodiscard]] bool AddCharacterOutline(char32_t ch, float emSize, const RectF& layout, GlyphPath& path) const;
 
 private:
    struct Impl;
