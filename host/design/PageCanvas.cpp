@@ -455,8 +455,25 @@ void PageCanvas::DragTo(const QPoint& position, Qt::KeyboardModifiers modifiers)
       return;
    const RECT from = m_dragRects[id];
    const SIZE minimum = m_document.MinimumSize(id);
+   // The moving edges snap as a move does, unless Alt holds it off or Shift keeps proportions.
+   std::optional<int> guideX, guideY;
+   if (!(modifiers & (Qt::AltModifier | Qt::ShiftModifier))) {
+      std::vector<RECT> others;
+      for (const auto& other : m_document.Page().players)
+         if (other->id != id)
+            others.push_back(m_document.ShownRect(*other));
+      const Snap snap =
+          SnapResize(from, m_dragHandle, dx, dy, others, std::max(1, static_cast<int>(kSnapReach / m_zoom)));
+      dx = snap.dx;
+      dy = snap.dy;
+      guideX = snap.guideX;
+      guideY = snap.guideY;
+   }
    const RECT next = modifiers & Qt::ShiftModifier ? ResizedKeepingAspect(from, m_dragHandle, dx, dy, minimum)
                                                    : ResizedRect(from, m_dragHandle, dx, dy, minimum);
+   // A guide only where the edge did land on it (the minimum size may hold it back).
+   SetGuides(guideX && (next.left == *guideX || next.right == *guideX) ? guideX : std::nullopt,
+             guideY && (next.top == *guideY || next.bottom == *guideY) ? guideY : std::nullopt);
    const RECT old = m_document.ShownRect(*player);
    m_document.SetRectLive(id, next);
    if (!SameRect(old, m_document.ShownRect(*player))) {

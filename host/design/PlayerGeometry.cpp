@@ -188,6 +188,32 @@ Snap SnapMove(const RECT& bounds, int dx, int dy, const std::vector<RECT>& other
    return snap;
 }
 
+Snap SnapResize(const RECT& rect, Handle handle, int dx, int dy, const std::vector<RECT>& others, int reach)
+{
+   std::vector<int> xs, ys;
+   for (const RECT& r : others) {
+      xs.insert(xs.end(),
+                {static_cast<int>(r.left), static_cast<int>((r.left + r.right) / 2), static_cast<int>(r.right)});
+      ys.insert(ys.end(),
+                {static_cast<int>(r.top), static_cast<int>((r.top + r.bottom) / 2), static_cast<int>(r.bottom)});
+   }
+   Snap snap{dx, dy, std::nullopt, std::nullopt};
+   const auto edge = [reach](int at, const std::vector<int>& targets, int& delta, std::optional<int>& guide) {
+      const std::array<int, 3> line{at, at, at};
+      if (const auto hit = Nearest(line, targets, reach)) {
+         delta += hit->first;
+         guide = hit->second;
+      } else {
+         delta += OnGrid(at) - at;
+      }
+   };
+   if (MovesLeft(handle) || MovesRight(handle))
+      edge(static_cast<int>(MovesLeft(handle) ? rect.left : rect.right) + dx, xs, snap.dx, snap.guideX);
+   if (MovesTop(handle) || MovesBottom(handle))
+      edge(static_cast<int>(MovesTop(handle) ? rect.top : rect.bottom) + dy, ys, snap.dy, snap.guideY);
+   return snap;
+}
+
 std::vector<RECT> Aligned(const std::vector<RECT>& rects, Alignment alignment)
 {
    const RECT b = Bounds(rects);

@@ -58,6 +58,10 @@ inline constexpr int kSnapReach = 6; // how near an edge or centre must come to 
 // Snaps bounds moved by (dx, dy): each axis lines one of its edges or its centre up with the
 // nearest edge or centre of others within reach, or else puts its left and top edges on the grid.
 Snap SnapMove(const RECT& bounds, int dx, int dy, const std::vector<RECT>& others, int reach = kSnapReach);
+// Snaps the edges a resize handle moves as SnapMove snaps a group's: each moving edge of rect,
+// moved by (dx, dy), to the nearest edge or centre of others within reach, or else to the grid.
+Snap SnapResize(const RECT& rect, Handle handle, int dx, int dy, const std::vector<RECT>& others,
+                int reach = kSnapReach);
 
 enum class Alignment { Left, Centre, Right, Top, Middle, Bottom };
 // rects lined up on the edge or centre line of their bounds.

@@ -52,14 +52,14 @@ TEST_F(DesignWindowTest, PlaceDragResizeAndNudgeThenUndoAllTheWayBackToTheFileAn
    const RECT moved = RectOf(id);
    const SIZE minimum = document->MinimumSize(id);
    ASSERT_GT(minimum.cx, 0);
-   Drag(QPoint(moved.right - 1, moved.bottom - 1), QPoint(moved.left + 5, moved.top + 5));
+   Drag(QPoint(moved.right - 1, moved.bottom - 1), QPoint(moved.left + 5, moved.top + 5), Qt::AltModifier);
    EXPECT_EQ(RectOf(id).left, moved.left);
    EXPECT_EQ(RectOf(id).top, moved.top);
    EXPECT_EQ(RectWidth(RectOf(id)), minimum.cx);
    EXPECT_EQ(RectHeight(RectOf(id)), minimum.cy);
    // The top-left handle keeps the opposite corner where it was.
    const RECT small = RectOf(id);
-   Drag(QPoint(small.left, small.top), QPoint(small.left - 30, small.top - 20));
+   Drag(QPoint(small.left, small.top), QPoint(small.left - 30, small.top - 20), Qt::AltModifier);
    EXPECT_EQ(RectOf(id).left, small.left - 30);
    EXPECT_EQ(RectOf(id).top, small.top - 20);
    EXPECT_EQ(RectOf(id).right, small.right);

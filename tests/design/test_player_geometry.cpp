@@ -118,6 +118,15 @@ TEST(PlayerGeometry, MovesSnapToOtherPlayersEdgesAndCentresElseToTheGrid)
       EXPECT_EQ(snap.guideX, c.guideX) << c.name;
       EXPECT_EQ(snap.guideY, c.guideY) << c.name;
    }
+   // Resizing snaps only the edges its handle moves.
+   const design::Snap right = design::SnapResize({100, 100, 300, 200}, Handle::Right, 97, 55, others);
+   EXPECT_EQ(right.dx, 100);
+   EXPECT_EQ(right.dy, 55);
+   EXPECT_EQ(right.guideX, 400);
+   const design::Snap corner = design::SnapResize({100, 100, 300, 200}, Handle::TopLeft, 3, 2, others);
+   EXPECT_EQ(corner.dx, 4); // 103 to the grid's 104
+   EXPECT_EQ(corner.dy, 4);
+   EXPECT_EQ(corner.guideX, std::nullopt);
    // A group stops together at the page's edge, keeping its shape.
    const POINT d = design::GroupDelta({{30, 50, 100, 100}, {10, 80, 60, 120}}, -25, -60);
    EXPECT_EQ(d.x, -10);
