@@ -37,9 +37,10 @@ void WriteResourceFile(const wchar_t* name, const wchar_t* type, const CString& 
 // the source (the same size and last write time, which a copy keeps) is left as it is.
 bool HoldsSameFile(const CString& source, const CString& destination)
 {
+   // The destination first: on a first publish it is not there, and the source need not be looked at.
    WIN32_FILE_ATTRIBUTE_DATA from{}, to{};
-   return GetFileAttributesExW(source, GetFileExInfoStandard, &from) &&
-          GetFileAttributesExW(destination, GetFileExInfoStandard, &to) &&
+   return GetFileAttributesExW(destination, GetFileExInfoStandard, &to) &&
+          GetFileAttributesExW(source, GetFileExInfoStandard, &from) &&
           !((from.dwFileAttributes | to.dwFileAttributes) & FILE_ATTRIBUTE_DIRECTORY) &&
           from.nFileSizeHigh == to.nFileSizeHigh && from.nFileSizeLow == to.nFileSizeLow &&
           CompareFileTime(&from.ftLastWriteTime, &to.ftLastWriteTime) == 0;

@@ -96,7 +96,7 @@ int HeldFolder::Folder(const std::string& relative, bool create, int& error, std
          error = errno;
          struct stat what {};
          // O_NOFOLLOW on a link says ELOOP, or ENOTDIR with O_DIRECTORY on some systems.
-         if (::fstatat(parent, step.c_str(), &what, AT_SYMLINK_NOFOLLOW) == 0)
+         if (error != ENOENT && ::fstatat(parent, step.c_str(), &what, AT_SYMLINK_NOFOLLOW) == 0)
             error = S_ISLNK(what.st_mode) ? ELOOP : S_ISDIR(what.st_mode) ? error : ENOTDIR;
          if (failed)
             *failed = here;
