@@ -181,9 +181,12 @@ std::string HostUsage()
                       "These options come before COMMAND:\n";
    text += OptionLines(GlobalOptions());
    text += "\ncommands:\n";
+   std::size_t width = 12;
+   for (const Command& c : Commands())
+      width = std::max(width, std::string(c.name).size());
    for (const Command& c : Commands()) {
       std::string name = c.name;
-      name.resize(std::max<std::size_t>(name.size(), 12), ' ');
+      name.resize(width, ' ');
       text += "  " + name + " " + c.summary + "\n";
    }
    text += "\n'pagelathe help COMMAND' (or 'pagelathe COMMAND --help') describes a command.\n";

@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -25,6 +26,8 @@ int main(int argc, char** argv)
       std::fprintf(stderr, "usage: design_screenshots DIR\n");
       return 2;
    }
+   // Renders without a display unless a platform is asked for.
+   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
    const std::string dir = argv[1];
    std::filesystem::create_directories(dir);
    int n = 1;

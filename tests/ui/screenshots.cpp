@@ -52,7 +52,9 @@ int main(int argc, char** argv)
       std::fprintf(stderr, "usage: ui_screenshots OUTPUT_FOLDER\n");
       return 2;
    }
-   qputenv("QT_QPA_PLATFORM", "offscreen");
+   // Renders without a display unless a platform is asked for.
+   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+      qputenv("QT_QPA_PLATFORM", "offscreen");
    g_folder = QString::fromLocal8Bit(argv[1]);
    QDir().mkpath(g_folder);
    int n = 1;
