@@ -1,6 +1,8 @@
 // The Font Awesome 4.7 icon names and code points, in their stored (nearly alphabetical) order.
 #include "icons/IconTables.h"
 
+namespace icons {
+
 const IconTableRow kFontAwesomeTable[] = {
     {L"500px", 0xf26e},
     {L"adjust", 0xf042},
@@ -641,3 +643,5 @@ const IconTableRow kFontAwesomeTable[] = {
 };
 
 const std::size_t kFontAwesomeTableSize = sizeof(kFontAwesomeTable) / sizeof(kFontAwesomeTable[0]);
+
+} // namespace icons

@@ -5,6 +5,8 @@
 #include <climits>
 #include <cmath>
 
+namespace icons {
+
 namespace {
 
 constexpr std::int64_t kMinimumStart = 1000; // the least-coordinate search starts here
@@ -165,3 +167,5 @@ CString WriteGlyphPathData(const std::vector<GlyphPoint>& points, const std::vec
    room.resize(static_cast<std::size_t>(out - room.data()));
    return text;
 }
+
+} // namespace icons

@@ -11,6 +11,8 @@
 #include "platform/afx/FileNames.h"
 #include "platform/glyph/GlyphOutline.h"
 
+using namespace icons;
+
 namespace {
 
 constexpr float kEmSize = 1024.0f;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace icons {
+
 struct GlyphPoint {
    double x;
    double y;
@@ -16,3 +18,5 @@ struct GlyphPoint {
 // narrower than the box, and written as M, L, C and Z commands by the points' GDI+ type bytes.
 // types holds one byte per point.
 CString WriteGlyphPathData(const std::vector<GlyphPoint>& points, const std::vector<std::uint8_t>& types);
+
+} // namespace icons

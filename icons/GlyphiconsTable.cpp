@@ -2,6 +2,8 @@
 // 00a5 and 20bd each appear twice; the catalogue keeps both items.
 #include "icons/IconTables.h"
 
+namespace icons {
+
 const std::uint16_t kGlyphiconsList[] = {
     0x002a, 0x002b, 0x20ac, 0x2212, 0x2601, 0x2709, 0x270f, 0xe001, 0xe002, 0xe003, 0xe005, 0xe006, 0xe007, 0xe008,
     0xe009, 0xe010, 0xe011, 0xe012, 0xe013, 0xe014, 0xe015, 0xe016, 0xe017, 0xe018, 0xe019, 0xe020, 0xe021, 0xe022,
@@ -25,3 +27,5 @@ const std::uint16_t kGlyphiconsList[] = {
 };
 
 const std::size_t kGlyphiconsListSize = sizeof(kGlyphiconsList) / sizeof(kGlyphiconsList[0]);
+
+} // namespace icons

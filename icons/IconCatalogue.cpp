@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cwchar>
 
+using namespace icons;
+
 namespace {
 
 struct FamilyNameRow {

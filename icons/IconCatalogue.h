@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace icons {
+
 // The built-in Font Awesome table, exact name: the one-character glyph, or empty.
 CString LookupFontAwesomeGlyph(const wchar_t* iconName);
 // The built-in Material Icons table, exact name: the one-character glyph, or that of "home".
@@ -26,3 +28,5 @@ std::vector<FolderEntry> FindFolderEntries(const CString& folder, const wchar_t*
 // and grandchild S, the decoded value of S, "|" and the name of R.
 class CJsonDocument;
 void AppendMapItems(CJsonDocument& document, CStringArray& items);
+
+} // namespace icons

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <unordered_map>
 
+namespace icons {
+
 namespace {
 
 const wchar_t* OrEmpty(const wchar_t* text)
@@ -156,3 +158,5 @@ void AppendMapItems(CJsonDocument& document, CStringArray& items)
             items.Add(s->GetDecodedValue() + L"|" + r->m_Name);
    }
 }
+
+} // namespace icons

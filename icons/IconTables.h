@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace icons {
+
 struct IconTableRow {
    const wchar_t* name;
    std::uint16_t code;
@@ -16,3 +18,5 @@ extern const IconTableRow kMaterialIconsTable[];
 extern const std::size_t kMaterialIconsTableSize;
 extern const std::uint16_t kGlyphiconsList[];
 extern const std::size_t kGlyphiconsListSize;
+
+} // namespace icons

@@ -13,6 +13,8 @@
 #define PLURA_UNPOISON(data, bytes) ((void)(data), (void)(bytes))
 #endif
 
+namespace icons {
+
 namespace {
 
 constexpr std::size_t kSmallest = 4096;
@@ -106,3 +108,5 @@ void JsonGiveMemory(void* data, std::size_t bytes) noexcept
    else
       ThisThreadsBlocks().Give(data, BlockSize(bytes));
 }
+
+} // namespace icons

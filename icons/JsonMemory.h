@@ -14,6 +14,8 @@
 #include <cstddef>
 #include <utility>
 
+namespace icons {
+
 inline constexpr std::size_t kJsonKeptBytes = std::size_t{32} << 20;
 
 // At least bytes, aligned for any object type; given back with the same count of bytes.
@@ -53,3 +55,5 @@ template <class T> struct JsonAllocator {
    void deallocate(T* p, std::size_t n) noexcept { JsonGiveMemory(p, n * sizeof(T)); }
    template <class U> bool operator==(const JsonAllocator<U>&) const noexcept { return true; }
 };
+
+} // namespace icons

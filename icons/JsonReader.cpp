@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+namespace icons {
+
 namespace {
 
 // Token fields are 32-bit; a text too long for them is refused rather than misread.
@@ -667,3 +669,5 @@ CString DecodeEntities(const wchar_t* text)
    }
    return out;
 }
+
+} // namespace icons

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace icons {
+
 enum JsonTokenType : std::int32_t {
    JsonTokenUndefined = 0,
    JsonTokenObject = 1,
@@ -113,3 +115,5 @@ int BuildJsonTree(wchar_t* text, const JsonTokens& tokens, CJsonDocument& docume
 
 // &amp; &lt; &gt; &quot; &apos; &nbsp; (any case) and decimal &#N; references.
 CString DecodeEntities(const wchar_t* text);
+
+} // namespace icons

@@ -5,6 +5,8 @@
 #include <cwchar>
 #include <string>
 
+namespace icons {
+
 CJsonText& CJsonText::operator=(const wchar_t* text)
 {
    if (!text)
@@ -53,3 +55,5 @@ int CJsonText::CompareNoCase(const wchar_t* other) const
 {
    return _wcsicmp(m_text, other);
 }
+
+} // namespace icons

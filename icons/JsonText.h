@@ -10,6 +10,8 @@
 
 #include <string_view>
 
+namespace icons {
+
 class CJsonText {
 public:
    CJsonText() = default;
@@ -53,3 +55,5 @@ inline bool operator==(const CJsonText& a, const CString& b)
 {
    return a.View() == std::wstring_view(b.GetString(), static_cast<std::size_t>(b.GetLength()));
 }
+
+} // namespace icons

@@ -2,6 +2,8 @@
 // sorted by name. Written by icons/tools/make_material_table.py; do not edit by hand.
 #include "icons/IconTables.h"
 
+namespace icons {
+
 const IconTableRow kMaterialIconsTable[] = {
     {L"3d rotation", 0xe84d},
     {L"ac unit", 0xeb3b},
@@ -938,3 +940,5 @@ const IconTableRow kMaterialIconsTable[] = {
 };
 
 const std::size_t kMaterialIconsTableSize = sizeof(kMaterialIconsTable) / sizeof(kMaterialIconsTable[0]);
+
+} // namespace icons

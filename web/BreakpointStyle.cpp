@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <array>
 
+using namespace web;
+
 CString CPagelatheExtension::GetBreakPointCSS(int, int, int breakpoint, int)
 {
    std::array<int, kBreakpointSizeCount> values{};

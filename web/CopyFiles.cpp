@@ -13,6 +13,8 @@
 #include <map>
 #include <string>
 
+using namespace web;
+
 namespace {
 
 // Writes a module resource into the folder. Only the file name is lower-cased: on a

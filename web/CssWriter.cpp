@@ -2,6 +2,8 @@
 
 #include "web/Formatting.h"
 
+namespace web {
+
 void CssWriter::Indent(int extra)
 {
    for (int i = 0; i < (m_depth + extra) * 3; ++i)
@@ -50,3 +52,5 @@ CString Px(int value)
 {
    return IntToString(value) + L"px";
 }
+
+} // namespace web

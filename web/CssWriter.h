@@ -7,6 +7,8 @@
 
 #include <initializer_list>
 
+namespace web {
+
 class CssWriter {
 public:
    explicit CssWriter(CString& out) : m_out(out) {}
@@ -36,3 +38,5 @@ private:
 
 // F followed by "px".
 CString Px(int value);
+
+} // namespace web

@@ -1,5 +1,7 @@
 #include "web/Formatting.h"
 
+namespace web {
+
 CString IntToString(int value)
 {
    CString text;
@@ -43,3 +45,5 @@ CString FontSizeToPixels(int points)
    text.Format(L"%lld", pixels);
    return text;
 }
+
+} // namespace web

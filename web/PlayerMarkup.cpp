@@ -13,6 +13,8 @@
 
 #include <string>
 
+using namespace web;
+
 namespace {
 
 // Appends markup pieces to one buffer; Attr writes ` name="value"` with the value as given.

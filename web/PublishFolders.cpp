@@ -7,7 +7,9 @@
 #include "rules/SubFolderTable.h"
 #include "rules/TrackRecord.h"
 
-void CreateFolderPath(const CString& path)
+using namespace web;
+
+void web::CreateFolderPath(const CString& path)
 {
    for (int i = path.Find(L'/', 1); i >= 0; i = path.Find(L'/', i + 1))
       CreateDirectoryW(path.Left(i));
@@ -42,7 +44,7 @@ CString CPagelatheExtension::GetPublishSubFolder(const wchar_t* path)
    return CString(std::wstring(SubFolderTable(m_PublishFolders).Find(path)));
 }
 
-CString PrepareSubFolder(const CString& root, std::wstring_view subFolder)
+CString web::PrepareSubFolder(const CString& root, std::wstring_view subFolder)
 {
    if (subFolder.empty())
       return CString();

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+using namespace web;
+
 CString CPagelatheExtension::GetCSS()
 {
    CString css;

@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+using namespace icons;
+
 namespace {
 
 constexpr const char* kFontAwesomeDir = "/usr/share/fonts/truetype/font-awesome/";

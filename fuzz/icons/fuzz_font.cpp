@@ -11,6 +11,8 @@
 #include <string>
 #include <unistd.h>
 
+using namespace icons;
+
 namespace {
 
 constexpr const char* kFontFileName = "fontawesome-webfont.ttf";

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+using namespace icons;
+
 namespace {
 
 // The tokenizer's rules followed word for word, walking the Parent chain at every closing

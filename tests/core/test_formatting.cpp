@@ -7,6 +7,8 @@
 #include <clocale>
 #include <cstdlib>
 
+using namespace web;
+
 namespace {
 
 TEST(Formatting, FontSizeToPixelsTable)

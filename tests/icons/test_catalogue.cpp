@@ -10,6 +10,8 @@
 
 #include <set>
 
+using namespace icons;
+
 namespace {
 
 CString Glyph(unsigned code)

@@ -24,6 +24,8 @@
 #include <iterator>
 #include <thread>
 
+using namespace icons;
+
 namespace {
 
 CString Glyph(unsigned code)

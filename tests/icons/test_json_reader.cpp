@@ -10,6 +10,8 @@
 #include <memory>
 #include <thread>
 
+using namespace icons;
+
 namespace {
 
 // name=value{children}, children separated by commas; "=value" only when there is a value.

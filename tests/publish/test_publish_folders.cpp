@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace web;
+
 namespace {
 
 void SetFolders(CPagelatheExtension& o, std::initializer_list<const wchar_t*> entries)
