@@ -21,13 +21,10 @@ pin=()
 mkdir -p "$work/music"
 head -c $((200 * 1024 * 1000)) /dev/urandom | split -b $((200 * 1024)) -d -a 4 --additional-suffix=.mp3 - "$work/music/track-"
 "$pagelathe" new "$work/site.plp" >/dev/null
-for i in 1 2 3 4 5; do "$pagelathe" tracks "$work/site.plp" remove 1 >/dev/null; done
-# Built with the host's own commands, one "add" per track (this setup is not timed).
-n=0
-for f in "$work"/music/*.mp3; do
-  "$pagelathe" tracks "$work/site.plp" add "$f" --title "Track $n" --artist "Bench" >/dev/null
-  n=$((n + 1))
-done
+"$pagelathe" tracks "$work/site.plp" clear >/dev/null
+# Built with the host's own commands, every track in one "add" (this setup is not timed).
+"$pagelathe" tracks "$work/site.plp" add "$work"/music/*.mp3 --artist "Bench" >/dev/null
+n=$(ls "$work"/music/*.mp3 | wc -l)
 echo "project: $n tracks of 200 KB"
 have_rsync=1
 command -v rsync >/dev/null || { have_rsync=0; echo "rsync is missing (scripts/setup.sh installs it): no rsync peer"; }
