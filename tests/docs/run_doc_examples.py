@@ -3,7 +3,8 @@
 order each document gives them, in a scratch folder holding what they name (site.plp, music/,
 art/). An example is a code span or a line of a sh block that starts with "pagelathe "; one
 with a placeholder (an upper-case word such as FILE or ID, "...", "[", "|") is a synopsis, not
-an example. Commands that open a window (edit, design) must still be running after a while.
+an example. Commands that open a window (edit, design) must still be running after a while. Every command
+the host lists must have its row in the manual's and README's tables of commands.
 Usage: run_doc_examples.py SOURCE_DIR BIN_DIR"""
 import glob
 import os
@@ -65,5 +66,17 @@ for document in documents:
             else:
                 failed += 1
                 print(f"FAIL {os.path.relpath(document, source)}: {command}\n     {why}")
+# Every command the host lists has its row in the manual's table of commands and in README's.
+usage = subprocess.run([os.path.join(bin_dir, "pagelathe"), "--help"], capture_output=True, text=True).stdout
+listed = usage.split("\ncommands:\n")[1].split("\n\n")[0]
+for name in (line.split()[0] for line in listed.splitlines() if line.strip()):
+    for document, row in (("docs/manual/PluraMusicPlayer.md", f"| `{name}` |"), ("README.md", f"| `{name}")):
+        with open(os.path.join(source, document)) as f:
+            if not any(line.startswith(row) and line[len(row)] in " `|" if len(line) > len(row) else False
+                       for line in f.read().splitlines()):
+                failed += 1
+                print(f"FAIL {document} has no row for the command {name}")
+            else:
+                passed += 1
 print(f"documented examples: {passed} passed, {failed} failed")
 sys.exit(1 if failed or not passed else 0)
