@@ -33,11 +33,14 @@ env -i QT_QPA_PLATFORM=offscreen ./bin/pagelathe publish -q -o "$prefix/site" >/
   fail "the published site has no jQuery"
 [ -n "$(find "$prefix/site" -name 'demo-01.mp3')" ] || fail "the published site has no demo media"
 
-# Stripped, as a package ships them, the binaries name neither the source nor the build tree.
-for f in bin/pagelathe lib/pagelathe/*.so lib/pagelathe/PluraMusicPlayer.uqzx; do
-  strip -o "$prefix/stripped" "$f"
-  ! grep -q -a -e "$source" -e "$build" "$prefix/stripped" || fail "$f names the source or build folder"
-done
+# Stripped, as a package ships them, the binaries name neither the source nor the build tree
+# (a sanitized build's checks carry their source files' names, so it is not looked at).
+if [ -z "${PLURA_SANITIZED_BUILD:-}" ]; then
+  for f in bin/pagelathe lib/pagelathe/*.so lib/pagelathe/PluraMusicPlayer.uqzx; do
+    strip -o "$prefix/stripped" "$f"
+    ! grep -q -a -e "$source" -e "$build" "$prefix/stripped" || fail "$f names the source or build folder"
+  done
+fi
 
 # The man page reads without a warning; the completions parse, and all three know every command.
 warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z share/man/man1/pagelathe.1.gz 2>&1 >/dev/null)
