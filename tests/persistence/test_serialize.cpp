@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -183,49 +185,22 @@ TEST(Serialize, ALongTrackListUsesTheMarkedCount)
    EXPECT_NE(std::search(b.begin(), b.end(), count.begin(), count.end()), b.end());
 }
 
-// The ranges as the manual states them; every other number keeps any value.
-const struct {
-   const char* name;
-   const char* range;
-} kStatedRanges[] = {
-    {"BorderWidth", "at least 0"},   {"BorderRadius", "at least 0"},   {"CoverSize", "at least 80"},
-    {"CoverRadius", "at least 0"},   {"Padding", "0 to 99"},           {"Spacing", "0 to 99"},
-    {"PlaylistPaddingH", "0 to 99"}, {"PlaylistPaddingV", "0 to 99"},  {"ControlSize", "16 to 160"},
-    {"ControlRadius", "at least 0"}, {"ShadowOffsetX", "-255 to 255"}, {"ShadowOffsetY", "-255 to 255"},
-    {"ShadowAlpha", "0 to 255"},     {"ShadowBlur", "0 to 255"},       {"Breakpoint", "320 to 2000"},
-    {"ThumbSize", "4 to 48"},        {"PlaylistOpacity", "0 to 255"},  {"Layout", "0 to 1"}, // Full or Compact
-    {"Preset", "0 to 11"}, // Custom or one of the eleven
-};
-
-std::pair<int, int> Bounds(const std::string& range)
+// The cases at and around a number's bounds, with what clamping keeps of each.
+std::vector<std::pair<int, int>> BoundCases(const SettingRange& range)
 {
-   int low = 0, high = 0;
-   if (std::sscanf(range.c_str(), "at least %d", &low) == 1)
-      return {low, INT_MAX};
-   EXPECT_EQ(std::sscanf(range.c_str(), "%d to %d", &low, &high), 2) << range;
-   return {low, high};
+   const int low = range.low, high = range.high;
+   return {{INT_MIN, low}, {low - 1, low},       {low, low},     {low + 1, low + 1},
+           {high, high},   {high - 1, high - 1}, {INT_MAX, high}};
 }
 
-int CPagelatheExtension::*NumberNamed(const std::string& name)
+TEST(SettingsRanges, EveryNumberIsKeptWithinItsRange)
 {
-   for (const Setting& s : Settings())
-      if (s.name == name)
-         return s.As<int>();
-   ADD_FAILURE() << "no number " << name;
-   return &CPagelatheExtension::m_ID;
-}
-
-TEST(SettingsRanges, EveryNumberIsKeptWithinItsStatedRange)
-{
-   for (const auto& stated : kStatedRanges) {
-      SCOPED_TRACE(std::string(stated.name) + " " + stated.range);
-      const auto [low, high] = Bounds(stated.range);
-      const auto field = NumberNamed(stated.name);
-      const std::pair<int, int> cases[] = {
-          {INT_MIN, low}, {low - 1, low},       {low, low},      {low + 1, low + 1},
-          {high, high},   {high - 1, high - 1}, {INT_MAX, high},
-      };
-      for (const auto& [given, kept] : cases) {
+   for (const Setting& s : Settings()) {
+      if (s.kind() != Setting::Number || !s.range)
+         continue;
+      SCOPED_TRACE(s.name);
+      const auto field = s.As<int>();
+      for (const auto& [given, kept] : BoundCases(*s.range)) {
          CPagelatheExtension p;
          p.*field = given;
          ClampSettings(p);
@@ -235,12 +210,10 @@ TEST(SettingsRanges, EveryNumberIsKeptWithinItsStatedRange)
    }
 }
 
-TEST(SettingsRanges, NumbersWithoutAStatedRangeKeepAnyValue)
+TEST(SettingsRanges, NumbersWithoutARangeKeepAnyValue)
 {
    for (const Setting& s : Settings()) {
-      if (s.kind() != Setting::Number ||
-          std::any_of(std::begin(kStatedRanges), std::end(kStatedRanges),
-                      [&](const auto& stated) { return stated.name == std::string(s.name); }))
+      if (s.kind() != Setting::Number || s.range)
          continue;
       SCOPED_TRACE(s.name);
       for (int value : {INT_MIN, -1, INT_MAX}) {
@@ -248,6 +221,103 @@ TEST(SettingsRanges, NumbersWithoutAStatedRangeKeepAnyValue)
          p.*s.As<int>() = value;
          ClampSettings(p);
          EXPECT_EQ(p.*s.As<int>(), value);
+      }
+   }
+}
+
+// The manual's tables of settings and labels: a row's `set` names in backticks, then its range
+// ("at least N", "A to B", "any" for a number kept as given, "—" for what is no number) or the
+// labels' defaults.
+struct ManualRow {
+   std::vector<std::string> names;
+   std::string last; // the range or the defaults
+};
+
+std::vector<std::string> Cells(const std::string& line)
+{
+   std::vector<std::string> cells;
+   std::size_t at = 1;
+   for (std::size_t bar; (bar = line.find('|', at)) != std::string::npos; at = bar + 1) {
+      std::string cell = line.substr(at, bar - at);
+      cell.erase(0, cell.find_first_not_of(' '));
+      cell.erase(cell.find_last_not_of(' ') + 1);
+      cells.push_back(cell);
+   }
+   return cells;
+}
+
+std::vector<ManualRow> ManualSettingRows()
+{
+   std::ifstream in(std::string(PLURA_SOURCE_DIR) + "/docs/manual/PluraMusicPlayer.md");
+   EXPECT_TRUE(in) << "the manual is not there";
+   std::vector<ManualRow> rows;
+   bool inTable = false;
+   for (std::string line; std::getline(in, line);) {
+      if (line.rfind('|', 0) != 0) {
+         inTable = false;
+         continue;
+      }
+      const std::vector<std::string> cells = Cells(line);
+      if (cells.size() == 4 && cells[1] == "`set` name") {
+         inTable = true;
+         continue;
+      }
+      if (!inTable || cells.size() != 4 || cells[0].rfind("---", 0) == 0)
+         continue;
+      ManualRow row{{}, cells[3]};
+      for (std::size_t open = cells[1].find('`'); open != std::string::npos; open = cells[1].find('`', open + 1)) {
+         const std::size_t close = cells[1].find('`', open + 1);
+         row.names.push_back(cells[1].substr(open + 1, close - open - 1));
+         open = close;
+      }
+      rows.push_back(row);
+   }
+   return rows;
+}
+
+std::string RangeText(const Setting& s)
+{
+   if (s.kind() != Setting::Number)
+      return "—";
+   if (!s.range)
+      return "any";
+   if (s.range->high == INT_MAX)
+      return "at least " + std::to_string(s.range->low);
+   return std::to_string(s.range->low) + " to " + std::to_string(s.range->high);
+}
+
+// The manual names each setting as show and set do, and states the range the table applies (or,
+// for a label, the text a new player starts with); every number with a range is in it.
+TEST(SettingsTable, TheManualStatesEachSettingsNameAndRangeAsTheTableHasThem)
+{
+   const std::vector<ManualRow> rows = ManualSettingRows();
+   ASSERT_GT(rows.size(), 30u);
+   std::vector<std::string> stated;
+   for (const ManualRow& row : rows) {
+      SCOPED_TRACE(row.names.empty() ? "(no name)" : row.names.front());
+      ASSERT_FALSE(row.names.empty());
+      const bool labels = row.names.front().rfind("Label", 0) == 0;
+      std::string defaults;
+      for (const std::string& name : row.names) {
+         const auto s =
+             std::find_if(Settings().begin(), Settings().end(), [&](const Setting& t) { return t.name == name; });
+         ASSERT_NE(s, Settings().end()) << name << " is no setting";
+         EXPECT_TRUE(s->settable) << name;
+         if (labels) {
+            ASSERT_NE(s->initialText, nullptr) << name;
+            defaults += (defaults.empty() ? "" : ", ") + CString(s->initialText).ToUtf8();
+         } else {
+            EXPECT_EQ(row.last, RangeText(*s)) << name;
+         }
+         stated.push_back(name);
+      }
+      if (labels) {
+         EXPECT_EQ(row.last, defaults);
+      }
+   }
+   for (const Setting& s : Settings()) {
+      if (s.kind() == Setting::Number && s.range) {
+         EXPECT_NE(std::find(stated.begin(), stated.end(), s.name), stated.end()) << s.name << " is not in the manual";
       }
    }
 }
