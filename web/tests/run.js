@@ -1,7 +1,7 @@
 // Runs the browser suite: makes the test clips once, runs every *.test.js under node's own
 // test runner (one process per file, so one browser per file), and closes with the line
 // "N passed, N failed". Exits non-zero when anything failed.
-// Usage: node web/tests/run.js [--engine chromium|firefox] [--pagelathe PATH] [--screenshots DIR]
+// Usage: node web/tests/run.js [--engine chromium|firefox|webkit] [--pagelathe PATH] [--screenshots DIR]
 //        [test files...]
 'use strict';
 

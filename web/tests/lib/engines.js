@@ -15,6 +15,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { spawn } = require('child_process');
+const { webkitBrowser } = require('./webkit');
 
 const MODULES = path.join(__dirname, '..', '..', '..', 'node_modules');
 const CHROMIUM = process.env.PLURA_CHROMIUM || '/usr/bin/chromium';
@@ -97,6 +98,7 @@ async function startAudioSink() {
    fs.writeFileSync(path.join(dir, '.asoundrc'), 'pcm.!default { ' + alsa + ' }\nctl.!default { ' + alsa + ' }\n');
    return {
       home: dir,
+      socket,
       stop() {
          daemon.kill();
          fs.rmSync(dir, { recursive: true, force: true });
@@ -196,7 +198,21 @@ async function firefoxBrowser(media) {
 }
 
 function launch(media = {}) {
-   return engineName() === 'firefox' ? firefoxBrowser(media) : chromiumBrowser(media);
+   const name = engineName();
+   if (name === 'webkit') {
+      return webkitBrowser(media, startAudioSink);
+   }
+   return name === 'firefox' ? firefoxBrowser(media) : chromiumBrowser(media);
 }
 
-module.exports = { launch, engineName };
+// What an engine cannot do, outside our control: a reason to skip a case there, or null.
+const LACKS = {
+   webkit: {
+      forcedColors: 'WebKitGTK has no forced-colours mode: (forced-colors: active) never matches',
+   },
+};
+function engineLacks(feature) {
+   return (LACKS[engineName()] || {})[feature] || null;
+}
+
+module.exports = { launch, engineName, engineLacks };
