@@ -10,6 +10,7 @@ const path = require('path');
 const { startSession, tempFolder } = require('./lib/harness');
 const { fixtureSite } = require('./lib/pages');
 const { markedPixels } = require('./lib/png');
+const { engineLacks } = require('./lib/engines');
 
 const SHOTS = process.env.PLURA_SCREENSHOTS || tempFolder('screenshots');
 let session;
@@ -125,7 +126,7 @@ async function withMedia(media, body) {
    }
 }
 
-test('forced colours: the bars stay drawn and every state is told by more than colour', async () => {
+test('forced colours: the bars stay drawn and every state is told by more than colour', { skip: engineLacks('forcedColors') }, async () => {
    await withMedia({ forcedColors: true }, async (page) => {
       assert.equal(await page.evaluate(() => matchMedia('(forced-colors: active)').matches), true);
       await page.click('.plura-repeat');

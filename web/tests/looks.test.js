@@ -10,6 +10,7 @@ const fs = require('fs');
 const path = require('path');
 const { startSession, tempFolder } = require('./lib/harness');
 const { defaultSite, fixtureSite, projectSite, DEFAULT_TITLES, DEFAULT_ARTISTS } = require('./lib/pages');
+const { engineName } = require('./lib/engines');
 
 const SHOTS = process.env.PLURA_SCREENSHOTS || tempFolder('screenshots');
 let session;
@@ -198,7 +199,8 @@ test('a player with 2,000 tracks: construction and one "next" press', async (t) 
    t.diagnostic(report);
    fs.writeFileSync(path.join(SHOTS, 'speed.txt'), report + '\n');
    // Far above the goals (50 ms and 16 ms): this catches work per track gone quadratic,
-   // not a slow machine.
+   // not a slow machine. WebKit makes the media player of each new audio element at once,
+   // about 35 ms per press whatever the playlist's length.
    assert.ok(median(construct) < 200, report);
-   assert.ok(median(next) < 64, report);
+   assert.ok(median(next) < (engineName() === 'webkit' ? 128 : 64), report);
 });

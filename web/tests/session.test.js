@@ -123,6 +123,9 @@ test('a reload resumes the same track at the same place, paused, with the volume
    await page.keyboard.press('ArrowLeft');
    await page.click('.plura-track:nth-child(1)');
    await playing(page);
+   // A listener can seek once the length is known (the seek bar ignores earlier moves);
+   // WebKit drops a seek made before then.
+   await page.waitForFunction(() => document.querySelector('.plura-audio audio').duration > 0);
    await page.evaluate(() => { document.querySelector('.plura-audio audio').currentTime = 6.5; });
    await page.click('.plura-play-pause');
    await page.waitForFunction(() => document.querySelector('.plura-audio audio').paused);

@@ -1,14 +1,38 @@
-// The two browser engines behind one small page interface, so every test file runs in both:
-// Debian's Chromium through playwright-core and Debian's Firefox ESR through puppeteer-core
-// over WebDriver BiDi. Neither downloads a browser. Headless Firefox plays audio only into a
-// sink that runs in real time, so each Firefox gets a private pulseaudio daemon with a null
-// sink, reached through ALSA from a HOME of its own, and stopped by its process id.
+// The three browser engines behind one small page interface, so every test file runs in each
+// (PLURA_ENGINE: chromium, firefox or webkit): Debian's Chromium through playwright-core,
+// Debian's Firefox ESR through puppeteer-core over WebDriver BiDi, and Debian's WebKitGTK
+// through WebKitWebDriver and MiniBrowser (lib/webkit.js). None downloads a browser. Headless
+// Firefox plays audio only into a sink that runs in real time, so each Firefox gets a private
+// pulseaudio daemon with a null sink, reached through ALSA from a HOME of its own, and stopped
+// by its process id; WebKit reaches its own daemon through PULSE_SERVER.
 //
-// A page offers: goto, url, evaluate, waitForFunction(fn, arg, { timeout }), click, focus,
-// keyboard.press, $eval, $$eval, textContent, screenshot, elementScreenshot (a PNG buffer),
-// addScriptTag, waitForTimeout and errors (uncaught page errors). Forced colours and reduced
-// motion are chosen for a whole browser (launch({ forcedColors, reducedMotion })): Chromium
-// emulates them per page, Firefox takes them as preferences, as BiDi offers no emulation.
+// The page interface (keep it to these, so a test runs in every engine):
+//   goto(url)                        navigates and waits for the load event
+//   url()                            the address last gone to, at once (not a promise)
+//   evaluate(fn, arg)                fn(arg) in the page; NaN, Infinity and undefined come back
+//   waitForFunction(fn, arg, { timeout })   until fn(arg) is truthy (30 s unless told)
+//   click(selector)                  a trusted click (a listener's gesture), at the element's
+//                                    centre once its box holds still; a page script's
+//                                    element.click() is no gesture in WebKit
+//   focus(selector)                  moves the focus by script
+//   keyboard.press(key)              trusted key presses; Playwright's names and chords
+//                                    ("ArrowLeft", "Shift+Tab", "k")
+//   $eval(selector, fn, arg), $$eval(selector, fn, arg), textContent(selector)
+//   screenshot({ path, fullPage })   a PNG buffer, written to path when given
+//   elementScreenshot(selector)      a PNG buffer of the first match
+//   addScriptTag({ path }), waitForTimeout(ms), close()
+//   errors                           uncaught page errors and unhandled rejections, as text
+// newPage({ width, height, route, initScripts }) sets the viewport (innerWidth x innerHeight)
+// to the pixel, answers every request through route and runs initScripts before the page's
+// own. Each page starts with empty storage.
+//
+// Preferences are chosen for a whole browser, launch({ forcedColors, reducedMotion,
+// requireGesture }): Chromium emulates colours and motion per page, Firefox takes them as
+// preferences, as BiDi offers no emulation, WebKit follows GTK's animation setting. With
+// requireGesture media may start only from a listener's gesture: Chromium's and Firefox's
+// gesture-required autoplay policies, and in WebKit media-playback-requires-user-gesture,
+// under which an element may start on its own only once a gesture has played it, as on iOS.
+// engineLacks(feature) names what the running engine cannot do, to skip just that case.
 'use strict';
 
 const fs = require('fs');
@@ -31,7 +55,8 @@ const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 // route(url) answers { continue: true }, { abort: true } or { status, contentType, body }.
 async function chromiumBrowser(media) {
    const { chromium } = require(path.join(MODULES, 'playwright-core'));
-   const args = ['--autoplay-policy=no-user-gesture-required', '--mute-audio'];
+   const policy = media.requireGesture ? 'user-gesture-required' : 'no-user-gesture-required';
+   const args = ['--autoplay-policy=' + policy, '--mute-audio'];
    const browser = await chromium.launch({ executablePath: CHROMIUM, headless: true, args });
    return {
       async newPage({ width, height, route, initScripts }) {
@@ -134,7 +159,8 @@ async function firefoxBrowser(media) {
          headless: true,
          env: Object.assign({}, process.env, { HOME: sink.home }),
          extraPrefsFirefox: {
-            'media.autoplay.default': 0,
+            // 1: audible media waits for a gesture on the page.
+            'media.autoplay.default': media.requireGesture ? 1 : 0,
             'media.autoplay.blocking_policy': 0,
             'media.cubeb.backend': 'alsa',
             // Colours "always" overridden is Firefox's high-contrast mode, forced-colors: active.
@@ -206,7 +232,10 @@ function launch(media = {}) {
 }
 
 // What an engine cannot do, outside our control: a reason to skip a case there, or null.
+const GESTURE_SCRIPTS = 'the driver runs every page script as a user gesture';
 const LACKS = {
+   chromium: { scriptsWithoutGesture: 'Playwright: ' + GESTURE_SCRIPTS },
+   firefox: { scriptsWithoutGesture: 'puppeteer: ' + GESTURE_SCRIPTS },
    webkit: {
       forcedColors: 'WebKitGTK has no forced-colours mode: (forced-colors: active) never matches',
    },

@@ -94,7 +94,8 @@ function look(page, root = '.plura-music-player') {
          audios: audios.length,
          src: audio ? audio.getAttribute('src') : null,
          paused: audio ? audio.paused : null,
-         volume: audio ? audio.volume : null,
+         // WebKit reads the volume back through its audio sink, a few millionths off.
+         volume: audio ? Math.round(audio.volume * 1e4) / 1e4 : null,
          position: audio ? audio.currentTime : null,
          duration: audio ? audio.duration : null,
          current: q('.plura-current-time').textContent,

@@ -177,11 +177,16 @@ async function startDriver(env, browserArgs) {
    const driver = spawn(DRIVER, ['--port=' + port], { env, stdio: 'ignore' });
    const base = 'http://127.0.0.1:' + port;
    async function call(method, where, body) {
-      const response = await fetch(base + where, {
-         method, headers: { 'Content-Type': 'application/json; charset=utf-8' },
-         body: body === undefined ? undefined : JSON.stringify(body),
-      });
-      const answer = await response.json();
+      let answer;
+      try {
+         const response = await fetch(base + where, {
+            method, headers: { 'Content-Type': 'application/json; charset=utf-8' },
+            body: body === undefined ? undefined : JSON.stringify(body),
+         });
+         answer = await response.json();
+      } catch (error) {
+         throw Object.assign(new Error(method + ' ' + where + ': ' + error.message), { cause: error.cause || error });
+      }
       if (answer.value && answer.value.error) {
          const error = new Error(where + ': ' + answer.value.error + ': ' + answer.value.message);
          error.code = answer.value.error;
@@ -234,7 +239,12 @@ function pageSide(fn, arg, done) {
       if (Array.isArray(value)) {
          return value.map(pack);
       }
-      if (value && typeof value === 'object' && !(value instanceof Node)) {
+      if (value && typeof value === 'object') {
+         const proto = Object.getPrototypeOf(value);
+         if (proto !== Object.prototype && proto !== null) {
+            // Elements, jQuery sets and other live objects are not carried across.
+            return { __plura: 'undefined' };
+         }
          const out = {};
          for (const key of Object.keys(value)) {
             out[key] = pack(value[key]);
@@ -287,6 +297,12 @@ async function webkitBrowser(media, startAudioSink) {
    fs.mkdirSync(path.join(config, 'gtk-3.0'), { recursive: true });
    fs.writeFileSync(path.join(config, 'gtk-3.0', 'settings.ini'),
       '[Settings]\ngtk-enable-animations=' + (media.reducedMotion ? 'false' : 'true') + '\n');
+   // MiniBrowser's toolbar holds its window at least 447 px wide; GTK's user style sheet
+   // shrinks the toolbar (window chrome only: WebKit draws the page's own controls) so that
+   // phone-sized viewports fit.
+   fs.writeFileSync(path.join(config, 'gtk-3.0', 'gtk.css'), 'window > box > *:first-child, ' +
+      'window > box > *:first-child *, entry, button { min-width: 0; min-height: 0; padding: 0; margin: 0; ' +
+      'border-width: 0; font-size: 1px; -gtk-icon-transform: scale(0.1); }\n');
    const env = Object.assign({}, process.env, {
       DISPLAY: display.display, PULSE_SERVER: 'unix:' + sink.socket, XDG_CONFIG_HOME: config,
       // Keeps the GTK accessibility bus and dconf out of a display of our own.
@@ -379,6 +395,7 @@ async function webkitBrowser(media, startAudioSink) {
          }
          const png = async (where) => Buffer.from(await call('GET', where), 'base64');
          let closed = false;
+         let current = 'about:blank';
          async function close() {
             if (!closed) {
                closed = true;
@@ -410,12 +427,37 @@ async function webkitBrowser(media, startAudioSink) {
                         codes.reverse().map((value) => ({ type: 'keyUp', value }))));
                },
             },
-            goto: (url) => call('POST', '/url', { url }),
-            url: () => call('GET', '/url'),
+            // WebDriver answers at the load event, which WebKit can reach before its first
+            // rendering update; by then the other engines have drawn a frame, with the
+            // ResizeObserver callbacks of the page and the frame they ask for.
+            async goto(url) {
+               current = url;
+               await call('POST', '/url', { url });
+               await evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+            },
+            // The address last gone to, at once, as Playwright's url() answers.
+            url: () => current,
             evaluate,
             waitForFunction,
+            // As Playwright does, the element is clicked once its box holds still for a frame.
             async click(selector) {
-               await call('POST', '/element/' + (await find(selector)) + '/click', {});
+               const element = await find(selector);
+               await evaluate((s) => new Promise((resolve) => {
+                  const box = () => JSON.stringify(document.querySelector(s).getBoundingClientRect());
+                  let last = box();
+                  let frames = 0;
+                  const step = () => {
+                     const now = box();
+                     if (now === last || ++frames > 30) {
+                        resolve();
+                        return;
+                     }
+                     last = now;
+                     requestAnimationFrame(step);
+                  };
+                  requestAnimationFrame(step);
+               }), selector);
+               await call('POST', '/element/' + element + '/click', {});
             },
             async focus(selector) {
                await find(selector);
