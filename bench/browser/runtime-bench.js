@@ -3,7 +3,7 @@
 // the work the page schedules while a track plays. Prints medians over the rounds and the
 // runtime's size, plain and gzipped. A benchmark, not a test: it reports and never fails on a
 // figure. Usage:
-//   node bench/browser/runtime-bench.js [--engine chromium|firefox] [--runtime DIR] [--rounds N]
+//   node bench/browser/runtime-bench.js [--engine chromium|firefox|webkit] [--runtime DIR] [--rounds N]
 // --runtime takes the two runtime files from another folder, to compare with an older copy.
 'use strict';
 
