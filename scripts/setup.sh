@@ -18,7 +18,7 @@ packages=(
   rsync
   chromium firefox-esr pulseaudio libasound2-plugins
   lintian bash-completion zsh python3-jsonschema
-  webkit2gtk-driver xvfb gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-pulseaudio
+  webkit2gtk-driver xvfb xdotool gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-pulseaudio
 )
 
 missing=()

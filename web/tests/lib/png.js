@@ -1,5 +1,6 @@
 // Reads the PNG screenshots the engines take (8-bit RGB or RGBA, not interlaced) into
-// pixels, so a test can tell whether something is drawn at all, without a picture library.
+// pixels, so a test can tell whether something is drawn at all, without a picture library;
+// and cuts a rectangle out of one (WebKit's element shots are taken from the viewport's).
 'use strict';
 
 const zlib = require('zlib');
@@ -56,6 +57,38 @@ function readPng(buffer) {
    };
 }
 
+function chunk(type, body) {
+   const head = Buffer.alloc(8);
+   head.writeUInt32BE(body.length, 0);
+   head.write(type, 4, 'latin1');
+   const crc = Buffer.alloc(4);
+   crc.writeUInt32BE(zlib.crc32(Buffer.concat([head.subarray(4), body])), 0);
+   return Buffer.concat([head, body, crc]);
+}
+
+// The rectangle (whole pixels, clipped to the image) of a PNG, as a new RGB PNG.
+function cropPng(buffer, left, top, width, height) {
+   const image = readPng(buffer);
+   const x0 = Math.max(0, Math.round(left));
+   const y0 = Math.max(0, Math.round(top));
+   const w = Math.max(1, Math.min(image.width, Math.round(left + width)) - x0);
+   const h = Math.max(1, Math.min(image.height, Math.round(top + height)) - y0);
+   const raw = Buffer.alloc((w * 3 + 1) * h);
+   for (let y = 0; y < h; y++) {
+      for (let x = 0; x < w; x++) {
+         const p = image.pixel(Math.min(x0 + x, image.width - 1), Math.min(y0 + y, image.height - 1));
+         raw.set(p, y * (w * 3 + 1) + 1 + x * 3);
+      }
+   }
+   const header = Buffer.alloc(13);
+   header.writeUInt32BE(w, 0);
+   header.writeUInt32BE(h, 4);
+   header[8] = 8;
+   header[9] = 2;
+   return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk('IHDR', header),
+      chunk('IDAT', zlib.deflateSync(raw)), chunk('IEND', Buffer.alloc(0))]);
+}
+
 // How many pixels of the image differ clearly from the colour most of it has.
 function markedPixels(buffer) {
    const image = readPng(buffer);
@@ -79,4 +112,4 @@ function markedPixels(buffer) {
    return marked;
 }
 
-module.exports = { readPng, markedPixels };
+module.exports = { readPng, cropPng, markedPixels };

@@ -8,9 +8,9 @@
 // (MiniBrowser --ignore-tls-errors), writes the init scripts at the top of every HTML page and
 // collects the errors that a script written there reports.
 //
-// A browser is an Xvfb display and a private pulseaudio null sink (GStreamer honours
-// PULSE_SERVER); a page is one WebKitWebDriver with one session, so each page starts with
-// empty storage as a new browser context does elsewhere. Everything is stopped by its process
+// A browser is a private pulseaudio null sink (GStreamer honours PULSE_SERVER); a page is an
+// Xvfb display with one WebKitWebDriver and one session, so each page starts with empty
+// storage as a new browser context does elsewhere, and its window alone has the focus. Everything is stopped by its process
 // id. WebDriver's element click and key actions are trusted gestures, as a listener's are;
 // a page script's click() is not.
 'use strict';
@@ -22,6 +22,7 @@ const os = require('os');
 const path = require('path');
 const tls = require('tls');
 const { spawn, execFileSync } = require('child_process');
+const { cropPng } = require('./png');
 
 const DRIVER = process.env.PLURA_WEBKITDRIVER || '/usr/bin/WebKitWebDriver';
 const MINIBROWSER = process.env.PLURA_MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
@@ -282,15 +283,28 @@ const KEYS = {
    Shift: '\uE008', Control: '\uE009', Alt: '\uE00A', Meta: '\uE03D',
 };
 
+// WebKit matches :focus (and draws focus rings) only in an active window, and a window on a
+// display without a window manager is never made active: each page's window has a display of
+// its own and is given the input focus there (xdotool).
+function focusWindow(env) {
+   return new Promise((resolve, reject) => {
+      const xdotool = spawn('xdotool', ['search', '--sync', '--onlyvisible', '--class', 'MiniBrowser', 'windowfocus', '--sync'],
+         { env, stdio: 'ignore' });
+      const timer = setTimeout(() => xdotool.kill(), 10000);
+      xdotool.on('error', reject);
+      xdotool.on('exit', (code) => {
+         clearTimeout(timer);
+         if (code === 0) {
+            resolve();
+         } else {
+            reject(new Error('xdotool could not focus the window'));
+         }
+      });
+   });
+}
+
 async function webkitBrowser(media, startAudioSink) {
-   const display = await startDisplay();
-   let sink;
-   try {
-      sink = await startAudioSink();
-   } catch (error) {
-      display.stop();
-      throw error;
-   }
+   const sink = await startAudioSink();
    const certificate = makeCertificate(sink.home);
    // WebKitGTK takes reduced motion from GTK's animation setting.
    const config = path.join(sink.home, 'config');
@@ -303,8 +317,8 @@ async function webkitBrowser(media, startAudioSink) {
    fs.writeFileSync(path.join(config, 'gtk-3.0', 'gtk.css'), 'window > box > *:first-child, ' +
       'window > box > *:first-child *, entry, button { min-width: 0; min-height: 0; padding: 0; margin: 0; ' +
       'border-width: 0; font-size: 1px; -gtk-icon-transform: scale(0.1); }\n');
-   const env = Object.assign({}, process.env, {
-      DISPLAY: display.display, PULSE_SERVER: 'unix:' + sink.socket, XDG_CONFIG_HOME: config,
+   const browserEnv = Object.assign({}, process.env, {
+      PULSE_SERVER: 'unix:' + sink.socket, XDG_CONFIG_HOME: config,
       // Keeps the GTK accessibility bus and dconf out of a display of our own.
       NO_AT_BRIDGE: '1', GSETTINGS_BACKEND: 'memory',
    });
@@ -317,13 +331,19 @@ async function webkitBrowser(media, startAudioSink) {
    return {
       async newPage({ width, height, route, initScripts }) {
          const errors = [];
-         const proxy = await startProxy(route, [reportErrors].concat(initScripts), certificate, errors);
+         const display = await startDisplay();
+         const env = Object.assign({}, browserEnv, { DISPLAY: display.display });
+         let proxy;
          let driver;
          try {
+            proxy = await startProxy(route, [reportErrors].concat(initScripts), certificate, errors);
             driver = await startDriver(env, ['--proxy=' + proxy.address, '--ignore-host=', '--ignore-tls-errors']
                .concat(settings));
          } catch (error) {
-            proxy.close();
+            if (proxy) {
+               proxy.close();
+            }
+            display.stop();
             throw error;
          }
          const call = driver.call;
@@ -403,6 +423,7 @@ async function webkitBrowser(media, startAudioSink) {
                   await driver.stop();
                } finally {
                   proxy.close();
+                  display.stop();
                }
             }
          }
@@ -410,6 +431,7 @@ async function webkitBrowser(media, startAudioSink) {
          try {
             await call('POST', '/url', { url: 'about:blank' });
             await setViewport(width, height);
+            await focusWindow(env);
          } catch (error) {
             await close().catch(() => {});
             throw error;
@@ -496,7 +518,19 @@ async function webkitBrowser(media, startAudioSink) {
                }
                return shot;
             },
-            elementScreenshot: async (selector) => png('/element/' + (await find(selector)) + '/screenshot'),
+            // WebKitGTK's own element screenshot comes back black for an element inside a
+            // scrolling list, so the element is cut out of a shot of the viewport.
+            async elementScreenshot(selector) {
+               await find(selector);
+               const box = await evaluate((s) => {
+                  const element = document.querySelector(s);
+                  element.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+                  const r = element.getBoundingClientRect();
+                  return new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() =>
+                     resolve([r.left, r.top, r.width, r.height]))));
+               }, selector);
+               return cropPng(await png('/screenshot'), ...box);
+            },
             addScriptTag: (options) => evaluate((source) => {
                const script = document.createElement('script');
                script.textContent = source;
@@ -513,7 +547,6 @@ async function webkitBrowser(media, startAudioSink) {
             }
          } finally {
             sink.stop();
-            display.stop();
          }
       },
    };
