@@ -200,7 +200,8 @@ test('a player with 2,000 tracks: construction and one "next" press', async (t) 
    fs.writeFileSync(path.join(SHOTS, 'speed.txt'), report + '\n');
    // Far above the goals (50 ms and 16 ms): this catches work per track gone quadratic,
    // not a slow machine. WebKit makes the media player of each new audio element at once,
-   // about 35 ms per press whatever the playlist's length.
-   assert.ok(median(construct) < 200, report);
-   assert.ok(median(next) < (engineName() === 'webkit' ? 128 : 64), report);
+   // about 35 ms each (at start-up and at every press) whatever the playlist's length.
+   const webkit = engineName() === 'webkit';
+   assert.ok(median(construct) < (webkit ? 400 : 200), report);
+   assert.ok(median(next) < (webkit ? 128 : 64), report);
 });

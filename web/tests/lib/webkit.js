@@ -88,7 +88,13 @@ function reportErrors(errorPath) {
          // A page being left can no longer report.
       }
    };
-   window.addEventListener('error', (event) => send(String(event.error || event.message)));
+   window.addEventListener('error', (event) => {
+      // A notice, not an exception: the other engines' drivers do not report it either.
+      if (!event.error && /^ResizeObserver loop/.test(event.message)) {
+         return;
+      }
+      send(String(event.error || event.message));
+   });
    window.addEventListener('unhandledrejection', (event) => send(String(event.reason)));
 }
 
