@@ -21,7 +21,7 @@ std::string LinkTarget(int folder, const std::string& name)
 
 } // namespace
 
-OutputFolder::OutputFolder(const std::string& path, const std::string& given) : m_given(given), m_tree(path)
+OutputFolder::OutputFolder(const std::string& path, const std::string& given) : m_tree(path)
 {
    if (m_tree.Error() != 0)
       throw PublishError("cannot write into output folder " + given + ": " + std::strerror(m_tree.Error()));

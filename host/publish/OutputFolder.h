@@ -41,6 +41,5 @@ public:
    void CheckFoldersInPlace(std::vector<std::string>& errors);
 
 private:
-   std::string m_given;
    HeldFolder m_tree;
 };

@@ -485,7 +485,6 @@ struct PageOut {
    // Per player, the tracks its published names changed, as they were: put back once the
    // player's files are copied.
    std::vector<std::vector<std::pair<int, CString>>> renamedTracks;
-   bool refused = false;      // its place is an input of the publish
    bool filesMissing = false; // a file it links did not arrive
 };
 
