@@ -280,7 +280,8 @@ void DesignWindow::SendToBack()
    Arranged();
 }
 
-void DesignWindow::Align(Alignment alignment)
+void DesignWindow::ArrangeSelection(std::size_t least, const char* label,
+                                    const std::function<std::vector<RECT>(const std::vector<RECT>&)>& arrange)
 {
    std::vector<int> ids;
    std::vector<RECT> rects;
@@ -289,33 +290,24 @@ void DesignWindow::Align(Alignment alignment)
          ids.push_back(id);
          rects.push_back(m_document.ShownRect(*player));
       }
-   if (ids.size() < 2)
+   if (ids.size() < least)
       return;
-   const std::vector<RECT> aligned = Aligned(rects, alignment);
+   const std::vector<RECT> arranged = arrange(rects);
    std::vector<std::pair<int, RECT>> changes;
    for (std::size_t i = 0; i < ids.size(); ++i)
-      changes.emplace_back(ids[i], aligned[i]);
-   m_document.SetRects(changes, "Align");
+      changes.emplace_back(ids[i], arranged[i]);
+   m_document.SetRects(changes, label);
    Arranged();
+}
+
+void DesignWindow::Align(Alignment alignment)
+{
+   ArrangeSelection(2, "Align", [&](const std::vector<RECT>& rects) { return Aligned(rects, alignment); });
 }
 
 void DesignWindow::Distribute(bool horizontal)
 {
-   std::vector<int> ids;
-   std::vector<RECT> rects;
-   for (int id : m_canvas->Selection())
-      if (const project::Player* player = m_document.Find(id)) {
-         ids.push_back(id);
-         rects.push_back(m_document.ShownRect(*player));
-      }
-   if (ids.size() < 3)
-      return;
-   const std::vector<RECT> spaced = Distributed(rects, horizontal);
-   std::vector<std::pair<int, RECT>> changes;
-   for (std::size_t i = 0; i < ids.size(); ++i)
-      changes.emplace_back(ids[i], spaced[i]);
-   m_document.SetRects(changes, "Distribute");
-   Arranged();
+   ArrangeSelection(3, "Distribute", [&](const std::vector<RECT>& rects) { return Distributed(rects, horizontal); });
 }
 
 void DesignWindow::AddPage()

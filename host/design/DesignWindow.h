@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,10 @@ public:
    void SendToBack();
    void Align(Alignment alignment);
    void Distribute(bool horizontal);
+   // Gives the selected players the places arrange makes of theirs, as one step, when at least
+   // least are selected.
+   void ArrangeSelection(std::size_t least, const char* label,
+                         const std::function<std::vector<RECT>(const std::vector<RECT>&)>& arrange);
    // The page list's buttons; each asks for what it needs (a name, a confirmation).
    void AddPage();
    void RenamePage();

@@ -1,5 +1,6 @@
 // Comparing what arrived with what should have (see Arrival.h).
 #include "host/publish/Arrival.h"
+#include "platform/afx/RegularFile.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -42,21 +43,7 @@ public:
    Reader& operator=(const Reader&) = delete;
    bool IsOpen() const { return m_fd >= 0; }
    // Up to count bytes, fewer only at the end; -1 when a read fails.
-   std::ptrdiff_t Read(char* buffer, std::size_t count)
-   {
-      std::size_t done = 0;
-      while (done < count) {
-         const ssize_t n = ::read(m_fd, buffer + done, count - done);
-         if (n < 0 && errno == EINTR)
-            continue;
-         if (n < 0)
-            return -1;
-         if (n == 0)
-            break;
-         done += static_cast<std::size_t>(n);
-      }
-      return static_cast<std::ptrdiff_t>(done);
-   }
+   std::ptrdiff_t Read(char* buffer, std::size_t count) { return ReadAll(m_fd, buffer, count); }
 
 private:
    int m_fd = -1;

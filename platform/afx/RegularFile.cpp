@@ -41,12 +41,12 @@ RegularFile::~RegularFile()
       ::close(m_fd);
 }
 
-std::ptrdiff_t RegularFile::Read(void* buffer, std::size_t count)
+std::ptrdiff_t ReadAll(int fd, void* buffer, std::size_t count)
 {
    auto* out = static_cast<char*>(buffer);
    std::size_t done = 0;
    while (done < count) {
-      const ssize_t n = ::read(m_fd, out + done, count - done);
+      const ssize_t n = ::read(fd, out + done, count - done);
       if (n < 0 && errno == EINTR)
          continue;
       if (n < 0)
@@ -56,6 +56,11 @@ std::ptrdiff_t RegularFile::Read(void* buffer, std::size_t count)
       done += static_cast<std::size_t>(n);
    }
    return static_cast<std::ptrdiff_t>(done);
+}
+
+std::ptrdiff_t RegularFile::Read(void* buffer, std::size_t count)
+{
+   return ReadAll(m_fd, buffer, count);
 }
 
 bool RegularFile::Stat(struct stat& info) const

@@ -13,6 +13,10 @@ struct stat;
 // "not a regular file (a FIFO)" and the like, for a file of that st_mode.
 const char* NotARegularFile(unsigned mode);
 
+// Reads up to count bytes from fd, fewer only at its end, going on after an interrupted read;
+// -1 when a read fails.
+[[nodiscard]] std::ptrdiff_t ReadAll(int fd, void* buffer, std::size_t count);
+
 class RegularFile {
 public:
    // Opens path (UTF-8) for reading when it names a regular file.
