@@ -89,8 +89,12 @@ int RunPublish(CommandContext& context)
 
    PublishOptions options{output, jquery, nullptr, args.empty() ? std::string() : args[0]};
    const bool terminal = !quiet && ::isatty(STDERR_FILENO) == 1;
-   if (terminal)
-      options.progress = TerminalProgress();
+   if (terminal) {
+      // One line for the steps and the files within them.
+      auto line = std::make_shared<TerminalProgress>();
+      options.progress = [line](const std::string& text, int step, int steps) { (*line)(text, step, steps); };
+      options.copyProgress = options.progress;
+   }
    PublishResult result;
    try {
       result = PublishSite(site, options);

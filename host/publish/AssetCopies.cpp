@@ -110,6 +110,19 @@ AssetCopies::AssetCopies(const PlacedPlayer& player, const FolderMap& folders, c
    std::stable_sort(m_copies.begin(), m_copies.end(), [](const Copy& x, const Copy& y) { return x.track < y.track; });
 }
 
+AssetCopies::ToCopy AssetCopies::Pending() const
+{
+   ToCopy pending;
+   for (const Copy& copy : m_copies) {
+      if (copy.inPlace)
+         continue;
+      ++pending.files;
+      if (const struct stat* source = m_guard.StatusOf(copy.native))
+         pending.bytes += static_cast<std::uint64_t>(source->st_size);
+   }
+   return pending;
+}
+
 void AssetCopies::CopyRenamed()
 {
    for (const Copy& c : m_copies) {

@@ -13,6 +13,7 @@
 #include "host/publish/PublishedNames.h"
 #include "host/publish/Site.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +45,12 @@ public:
    // Tracks whose audio file this publish copied.
    int TracksCopied() const { return m_tracksCopied; }
    int TracksAtWebAddresses() const { return m_tracksAtWebAddresses; }
+   // The files this publish is to copy (those not in place already), and their bytes.
+   struct ToCopy {
+      int files = 0;
+      std::uint64_t bytes = 0;
+   };
+   ToCopy Pending() const;
    // Files left alone because their place already held the same file; none of them copied.
    int CopiesSkipped() const { return m_copiesSkipped; }
 

@@ -28,7 +28,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sys/file.h>
@@ -36,6 +38,35 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Hears of every write into the tree while it lives, and of none after, whichever way the step
+// ends.
+class CountingCopies {
+public:
+   CountingCopies(HeldFolder& tree, std::function<void(const HeldFolder::Written&)> observer) : m_tree(tree)
+   {
+      m_tree.SetWriteObserver(std::move(observer));
+   }
+   ~CountingCopies() { m_tree.SetWriteObserver(nullptr); }
+   CountingCopies(const CountingCopies&) = delete;
+   CountingCopies& operator=(const CountingCopies&) = delete;
+
+private:
+   HeldFolder& m_tree;
+};
+
+// "3 of 300 files, 1.2 of 60.0 MB": how far a player's copying has come.
+std::string CopyCounts(const AssetCopies::ToCopy& done, const AssetCopies::ToCopy& all)
+{
+   char text[96];
+   std::snprintf(text, sizeof text, "%d of %d files, %.1f of %.1f MB", std::min(done.files, all.files), all.files,
+                 static_cast<double>(std::min(done.bytes, all.bytes)) / 1e6, static_cast<double>(all.bytes) / 1e6);
+   return text;
+}
+
+} // namespace
 
 namespace {
 
@@ -573,6 +604,7 @@ PublishResult PublishSite(const Site& site, const PublishOptions& options)
       if (options.progress)
          options.progress(text, ++step, steps);
    };
+   auto copyProgress = [&](const std::string& text) { options.copyProgress(text, step, steps); };
 
    // One generation: every page composed, then every file the pages link (jQuery, the runtime
    // files, the assets), and only then the pages, each once all it links has arrived. A publish
@@ -654,6 +686,18 @@ PublishResult PublishSite(const Site& site, const PublishOptions& options)
          progress("copying the files of " + p.id);
          const std::size_t errorsBefore = result.errors.size();
          AssetCopies assets(p, folders, copyRoot, guard, names, output);
+         const AssetCopies::ToCopy toCopy = assets.Pending();
+         AssetCopies::ToCopy copied;
+         const std::string copying = "copying the files of " + p.id;
+         std::optional<CountingCopies> counting;
+         if (options.copyProgress && toCopy.files > 0)
+            counting.emplace(output.Tree(), [&](const HeldFolder::Written& written) {
+               if (!written.copy || !written.result)
+                  return;
+               ++copied.files;
+               copied.bytes += static_cast<std::uint64_t>(written.source.opened.st_size);
+               copyProgress(copying + ": " + CopyCounts(copied, toCopy));
+            });
          std::vector<std::pair<std::string, FileBefore>> runtimeFiles;
          std::vector<const char*> runtimeKept; // runtime files whose place is an input
          for (const char* file : kRuntimeFiles) {
@@ -709,6 +753,7 @@ PublishResult PublishSite(const Site& site, const PublishOptions& options)
             RemoveLeftTemporaries(top);
          }
          assets.CopyRenamed();
+         counting.reset();
          assets.Restore();
          for (const auto& [track, text] : pageOut.renamedTracks[playerIndex++])
             p.object->m_Tracks[track] = text;

@@ -22,6 +22,9 @@ struct PublishOptions {
    // Called before each step with a short description, the step number and the step count.
    std::function<void(const std::string&, int, int)> progress;
    std::string projectFile; // the project published, never written over; empty for none
+   // Called as each file of a player's copying arrives, with the same step and the step's text
+   // followed by its counts ("…: 3 of 300 files, 1.2 of 60.0 MB").
+   std::function<void(const std::string&, int, int)> copyProgress = nullptr;
 };
 
 struct PublishResult {

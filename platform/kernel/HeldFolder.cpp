@@ -132,8 +132,25 @@ bool HeldFolder::Split(const std::string& path, std::string& folder, std::string
 
 void HeldFolder::Record(const std::string& relativePath, Written written)
 {
+   std::function<void(const Written&)> observer;
+   Written seen;
+   {
+      const std::lock_guard<std::mutex> guard(m_lock);
+      if (m_observer) {
+         observer = m_observer;
+         seen = written;
+      }
+      m_written[relativePath] = std::move(written);
+   }
+   // Outside the lock: the observer may look at the tree.
+   if (observer)
+      observer(seen);
+}
+
+void HeldFolder::SetWriteObserver(std::function<void(const Written&)> observer)
+{
    const std::lock_guard<std::mutex> guard(m_lock);
-   m_written[relativePath] = std::move(written);
+   m_observer = std::move(observer);
 }
 
 const HeldFolder::Written* HeldFolder::WriteAt(const std::string& relativePath) const

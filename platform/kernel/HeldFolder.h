@@ -14,6 +14,7 @@
 
 #include "platform/kernel/ReplaceFile.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -53,6 +54,9 @@ public:
       CopiedSource source; // for a copy
    };
    void Record(const std::string& relativePath, Written written);
+   // Called on the writing thread after each write is recorded, until replaced (null: none);
+   // a publish counts its copies for its progress by it.
+   void SetWriteObserver(std::function<void(const Written&)> observer);
    // The last write at relativePath (a folder's relative path, "/" and the name), or null.
    const Written* WriteAt(const std::string& relativePath) const;
 
@@ -73,4 +77,5 @@ private:
    mutable std::mutex m_lock;
    std::map<std::string, std::pair<int, struct stat>> m_folders; // relative path: descriptor, status
    std::map<std::string, Written> m_written;                     // relative path of the file
+   std::function<void(const Written&)> m_observer;
 };

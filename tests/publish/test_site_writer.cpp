@@ -240,6 +240,39 @@ TEST_F(SiteWriterTest, WarnsOfMissingFilesAndKeepsFilesOfOneNameApart)
              Source("two/Song.mp3", "second") + L"|B|X|" + CString::FromUtf8(temp / "nowhere/cover.png"));
 }
 
+// Copying a player's files reports each one as it arrives: files and bytes of all it has to copy,
+// and nothing for a file already in place.
+TEST_F(SiteWriterTest, CopyingReportsEachFileAsItArrives)
+{
+   CPagelatheExtension o;
+   o.m_Tracks.RemoveAll();
+   o.m_Tracks.Add(Source("a/One.mp3", std::string(1500000, 'a')) + L"|A|X|");
+   o.m_Tracks.Add(Source("a/Two.mp3", std::string(500000, 'b')) + L"|B|X|" + Source("a/Two.png", "png"));
+   const Site site{DefaultPublishSettings(), {{"index.html", "T", {}, {{"p", {}, &o, {}}}}}};
+   std::vector<std::string> steps;
+   const auto publish = [&] {
+      steps.clear();
+      const auto record = [&](const std::string& text, int step, int) {
+         steps.push_back(std::to_string(step) + " " + text);
+      };
+      PublishSite(site, {temp / "out", jquery, record, {}, record});
+   };
+   publish();
+   const std::vector<std::string> expected = {
+       "1 composing index.html",
+       "2 copying the files of p",
+       "2 copying the files of p: 1 of 3 files, 1.5 of 2.0 MB",
+       "2 copying the files of p: 2 of 3 files, 2.0 of 2.0 MB",
+       "2 copying the files of p: 3 of 3 files, 2.0 of 2.0 MB",
+       "3 writing index.html",
+   };
+   EXPECT_EQ(steps, expected);
+   // Again, with every file in place: nothing is copied, so nothing is counted.
+   publish();
+   EXPECT_EQ(steps,
+             (std::vector<std::string>{"1 composing index.html", "2 copying the files of p", "3 writing index.html"}));
+}
+
 // Files of one name from different folders, on two pages: each different file has a place of
 // its own, a file's own name is never given to another, and the same file (by any name) keeps
 // one place on every page. Publishing again copies nothing.
