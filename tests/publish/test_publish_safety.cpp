@@ -207,6 +207,7 @@ TEST_F(PublishSafetyTest, AFolderSwappedWhileFilesAreCopiedCarriesNothingOutside
       WriteFile(temp / ("sources/Song" + std::to_string(i) + ".mp3"), std::string(4096, 'n'));
    std::atomic<bool> done{false};
    int swaps = 0;
+   PublishResult r;
    std::thread swapper([&] {
       const std::string media = site / "media", away = site / "media.away", link = temp / "outside";
       while (!done) {
@@ -218,9 +219,24 @@ TEST_F(PublishSafetyTest, AFolderSwappedWhileFilesAreCopiedCarriesNothingOutside
          }
       }
    });
-   const PublishResult r = Publish(site / "");
-   done = true;
-   swapper.join();
+   {
+      // The swapper stops and is joined however the publish ends.
+      struct StopAndJoin {
+         std::atomic<bool>& done;
+         std::thread& thread;
+         ~StopAndJoin()
+         {
+            done = true;
+            thread.join();
+         }
+      } stopAndJoin{done, swapper};
+      try {
+         r = Publish(site / "");
+      } catch (const PublishError& e) {
+         // The link seen as the folder was opened: the publish is refused, which is as safe.
+         r.errors.push_back(e.what());
+      }
+   }
    EXPECT_GT(swaps, 0);
    EXPECT_TRUE(fs::is_empty(temp / "outside"));
    // Whatever the publish made of it, it says so: every copy it counts is in the site.
