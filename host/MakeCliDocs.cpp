@@ -184,8 +184,8 @@ std::string BashCompletion()
    return sh.str();
 }
 
-// Text inside a zsh single-quoted _arguments spec: quotes closed and reopened, and the spec's
-// own brackets and colons escaped.
+// Text inside one single-quoted argument of zsh's _arguments: quotes closed and reopened, and
+// the brackets and colons that _arguments reads escaped.
 std::string ZshText(const std::string& text)
 {
    std::string out;
